@@ -1,0 +1,40 @@
+# Two entry points do all set-up on a fresh Debian machine: `make run` and `make test`.
+JOBS ?= $(shell nproc)
+
+.PHONY: setup build run test test-default test-asan bench fuzz format clean
+
+setup:
+	@scripts/setup
+
+build: setup
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS)
+
+run: build
+	scripts/run
+
+test: setup test-default test-asan
+
+test-default:
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS)
+	ctest --preset default
+
+test-asan:
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan
+
+bench: build
+	scripts/bench
+
+fuzz: setup
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	scripts/fuzz
+
+format:
+	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build build-debug build-asan build-fuzz

@@ -1,0 +1,44 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return _gameObject->transform(); }
+
+World& Component::world() const { return _gameObject->world(); }
+
+const Time& Component::time() const { return world().time(); }
+
+const std::string& Component::name() const { return _gameObject->name(); }
+
+bool Component::isActiveAndEnabled() const {
+    return _enabled && _gameObject->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) {
+        return;
+    }
+    _enabled = enabled;
+    if (!_created || !_gameObject->activeInHierarchy()) {
+        return;
+    }
+    if (enabled) {
+        world().EnableComponent(*this);
+    } else {
+        world().DisableComponent(*this);
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return world().StartRoutine(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle handle) { world().StopRoutine(handle); }
+
+void Component::StopAllRoutines() { world().StopRoutinesOf(*this); }
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Transform;
+class World;
+struct Time;
+
+// Which per-frame hooks a component type overrides, so the frame loop only visits those.
+enum ComponentHooks : uint8_t {
+    kHookUpdate = 1,
+    kHookLateUpdate = 2,
+    kHookFixedUpdate = 4,
+    kHookAll = 7,
+};
+
+// Behaviour attached to a game object. Hooks run on the main thread in the world's frame
+// order; an exception escaping a hook is logged and the frame goes on.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *_gameObject; }
+    Transform& transform() const;
+    World& world() const;
+    const Time& time() const;
+    const std::string& name() const;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Starts a routine owned by this component: it runs at once up to its first wait, and
+    // stops when the object is destroyed or deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    template <class T>
+    T* GetComponent() const;
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnFixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // The hooks a concrete type T overrides, worked out at compile time.
+    template <class T>
+    static constexpr uint8_t HooksOf() {
+        uint8_t hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>) {
+            hooks |= kHookUpdate;
+        }
+        if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>) {
+            hooks |= kHookLateUpdate;
+        }
+        if constexpr (!std::is_same_v<decltype(&T::OnFixedUpdate), void (Component::*)()>) {
+            hooks |= kHookFixedUpdate;
+        }
+        return hooks;
+    }
+    uint8_t hooks() const { return _hooks; }
+    void SetHooks(uint8_t hooks) { _hooks = hooks; }
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _created = false;      // OnCreate has run
+    bool _enabledState = false;  // OnEnable has run more recently than OnDisable
+    bool _started = false;
+    bool _startQueued = false;
+    bool _destroyQueued = false;
+    uint8_t _hooks = kHookAll;
+};
+
+}  // namespace engine
+
+// GetComponent's body needs the whole GameObject, which itself includes this header.
+#include "engine/core/GameObject.h"

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+class Component;
+class World;
+struct RoutineTask;
+
+// What a routine waits for. A routine is written as a C++20 coroutine returning Routine:
+//   co_await NextFrame{};          resumes in the next frame's routine stage
+//   co_await Seconds{t};           resumes once t seconds of scaled time have passed
+//   co_await RealSeconds{t};       the same in unscaled time
+//   co_await Until{[&] { ... }};   resumes in the first routine stage where the condition holds
+//   co_await OtherRoutine();       runs the other routine nested and resumes when it ends
+struct NextFrame {};
+struct Seconds {
+    float seconds;
+};
+struct RealSeconds {
+    float seconds;
+};
+struct Until {
+    std::function<bool()> condition;
+};
+
+enum class WaitKind : uint8_t { None, Frame, ScaledTime, RealTime, Condition };
+
+struct WaitState {
+    WaitKind kind = WaitKind::None;
+    int64_t afterFrame = 0;  // never resumes in the frame it started waiting
+    double until = 0.0;
+    std::function<bool()> condition;
+};
+
+class [[nodiscard]] Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() noexcept {}
+    };
+
+    struct WaitAwaiter {
+        RoutineTask* task;
+        WaitState wait;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<>) noexcept;
+        void await_resume() noexcept {}
+    };
+
+    struct NestedAwaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child || child.done(); }
+        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        void await_resume();
+        ~NestedAwaiter();
+    };
+
+    struct promise_type {
+        RoutineTask* task = nullptr;
+        std::coroutine_handle<> continuation;
+        std::exception_ptr exception;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { exception = std::current_exception(); }
+
+        WaitAwaiter await_transform(NextFrame);
+        WaitAwaiter await_transform(Seconds s);
+        WaitAwaiter await_transform(RealSeconds s);
+        WaitAwaiter await_transform(Until u);
+        NestedAwaiter await_transform(Routine&& nested) { return NestedAwaiter{nested.Release()}; }
+    };
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, nullptr)) {}
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    bool valid() const { return static_cast<bool>(_handle); }
+    Handle Release() { return std::exchange(_handle, nullptr); }
+
+private:
+    explicit Routine(Handle h) : _handle(h) {}
+    Handle _handle;
+};
+
+// Names one started routine; stopping a finished or unknown routine does nothing.
+struct RoutineHandle {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    friend bool operator==(const RoutineHandle&, const RoutineHandle&) = default;
+};
+
+// The scheduler's record of one started routine (top level plus whatever it awaits nested).
+struct RoutineTask {
+    uint64_t id = 0;
+    World* world = nullptr;
+    Component* owner = nullptr;
+    Routine::Handle root;
+    std::coroutine_handle<> current;
+    WaitState wait;
+    bool running = false;
+    bool stopped = false;
+};
+
+}  // namespace engine

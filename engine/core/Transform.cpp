@@ -1,0 +1,195 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Transform* Transform::parent() const {
+    GameObject* p = _owner->_parent;
+    return p != nullptr ? &p->transform() : nullptr;
+}
+
+Mat4 Transform::localMatrix() const {
+    Mat4 m = glm::translate(Mat4(1.0F), _localPosition);
+    m *= glm::mat4_cast(_localRotation);
+    return glm::scale(m, _localScale);
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+    Mat4 m = localMatrix();
+    for (const Transform* p = parent(); p != nullptr; p = p->parent()) {
+        m = p->localMatrix() * m;
+    }
+    return m;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::position() const {
+    Vec3 p = _localPosition;
+    for (const Transform* t = parent(); t != nullptr; t = t->parent()) {
+        p = t->_localPosition + t->_localRotation * (t->_localScale * p);
+    }
+    return p;
+}
+
+Quat Transform::rotation() const {
+    Quat q = _localRotation;
+    for (const Transform* t = parent(); t != nullptr; t = t->parent()) {
+        q = t->_localRotation * q;
+    }
+    return q;
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s = _localScale;
+    for (const Transform* t = parent(); t != nullptr; t = t->parent()) {
+        s *= t->_localScale;
+    }
+    return s;
+}
+
+void Transform::SetPosition(const Vec3& world) {
+    const Transform* p = parent();
+    _localPosition = p == nullptr ? world : p->InverseTransformPoint(world);
+}
+
+void Transform::SetRotation(const Quat& world) {
+    const Transform* p = parent();
+    _localRotation = p == nullptr ? world : glm::inverse(p->rotation()) * world;
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    return Vec3(localToWorldMatrix() * Vec4(local, 1.0F));
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+    return Vec3(worldToLocalMatrix() * Vec4(world, 1.0F));
+}
+
+Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
+    return glm::inverse(rotation()) * world;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent()) {
+        return;
+    }
+    if (newParent != nullptr && (newParent == this || newParent->IsChildOf(*this))) {
+        throw std::invalid_argument("SetParent: " + _owner->name() +
+                                    " cannot become a child of its own descendant");
+    }
+    const Vec3 worldPos = position();
+    const Quat worldRot = rotation();
+    const Vec3 worldScale = lossyScale();
+    World& world = _owner->world();
+    Scene* scene = _owner->scene();
+
+    std::unique_ptr<GameObject> owned = world.Detach(*_owner);
+    if (newParent == nullptr) {
+        world.AttachRoot(std::move(owned), scene != nullptr ? *scene : *world.activeScene());
+    } else {
+        GameObject& p = newParent->gameObject();
+        owned->_parent = &p;
+        p._children.push_back(std::move(owned));
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vec3 parentScale = newParent == nullptr ? Vec3(1.0F) : newParent->lossyScale();
+        _localScale = worldScale / parentScale;
+    }
+    _owner->RefreshActiveInHierarchy();
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (Transform* p = t->parent()) {
+        t = p;
+    }
+    return *t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t != nullptr; t = t->parent()) {
+        if (t == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int Transform::childCount() const { return static_cast<int>(_owner->_children.size()); }
+
+Transform& Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) {
+        throw std::out_of_range("Transform child out of bounds");
+    }
+    return _owner->_children[static_cast<size_t>(index)]->transform();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view segment = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const Transform* next = nullptr;
+        for (const auto& child : current->_owner->_children) {
+            if (child->name() == segment) {
+                next = &child->transform();
+                break;
+            }
+        }
+        if (next == nullptr) {
+            return nullptr;
+        }
+        current = next;
+    }
+    return const_cast<Transform*>(current);
+}
+
+namespace {
+std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object) {
+    if (GameObject* p = object.parent()) {
+        return const_cast<std::vector<std::unique_ptr<GameObject>>&>(p->children());
+    }
+    return const_cast<std::vector<std::unique_ptr<GameObject>>&>(object.scene()->roots());
+}
+}  // namespace
+
+int Transform::GetSiblingIndex() const {
+    const auto& siblings = SiblingsOf(*_owner);
+    for (size_t i = 0; i < siblings.size(); ++i) {
+        if (siblings[i].get() == _owner) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& siblings = SiblingsOf(*_owner);
+    const int from = GetSiblingIndex();
+    const int to = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+    if (from < 0 || from == to) {
+        return;
+    }
+    auto begin = siblings.begin();
+    if (from < to) {
+        std::rotate(begin + from, begin + from + 1, begin + to + 1);
+    } else {
+        std::rotate(begin + to, begin + from, begin + from + 1);
+    }
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingsOf(*_owner).size())); }
+
+}  // namespace engine

@@ -1,0 +1,248 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneOperation.h"
+#include "engine/core/Server.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Preferences.h"
+
+namespace engine {
+
+enum class LoadSceneMode { Single, Additive };
+
+struct WorldConfig {
+    Paths paths;                           // empty: everything in memory, nothing on disk
+    std::string deviceId;                  // empty: read or create one under paths.dataDir
+    uint32_t seed = 0x5EED5EEDU;
+    bool headless = true;
+    std::vector<std::string> buildScenes;  // scene names in build order
+};
+
+// Builds a scene's contents by name (the resource layer fills it from a template). Throws on a
+// missing or broken scene.
+using SceneBuilder = std::function<void(World& world, Scene& scene)>;
+
+// One running game: its scenes and objects, the frame loop, time, random numbers, routines,
+// preferences and servers. The engine layer's root; World::Current() is the running one.
+class World {
+public:
+    explicit World(WorldConfig config = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    Time& time() { return _time; }
+    const Time& time() const { return _time; }
+    Random& random() { return _random; }
+    Preferences& preferences() { return _preferences; }
+    const Paths& paths() const { return _config.paths; }
+    const std::string& deviceId();
+    bool headless() const { return _config.headless; }
+
+    // Objects. A new object goes into the active scene unless a parent or scene is given.
+    GameObject& CreateGameObject(std::string name);
+    GameObject& CreateGameObject(std::string name, Transform* parent);
+    GameObject& CreateGameObject(std::string name, Scene& scene);
+    // Takes effect at the end of the frame; handles read as none from then on.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // At once, for tools and tear-down; never from inside the object's own callbacks.
+    void DestroyImmediate(GameObject& object);
+    // Moves the object's root into the scene that survives scene unloading.
+    void DontDestroyOnLoad(GameObject& object);
+    bool IsPersistent(const GameObject& object) const;
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    GameObject* Find(std::string_view rootPath) const;
+
+    // Scenes.
+    void SetSceneBuilder(SceneBuilder builder) { _sceneBuilder = std::move(builder); }
+    Scene& LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<SceneOperation> LoadSceneAsync(const std::string& name,
+                                                   LoadSceneMode mode = LoadSceneMode::Additive);
+    std::shared_ptr<SceneOperation> UnloadSceneAsync(Scene& scene);
+    Scene& CreateScene(const std::string& name);
+    Scene* activeScene() const { return _activeScene; }
+    bool SetActiveScene(Scene& scene);
+    int sceneCount() const { return static_cast<int>(_scenes.size()); }
+    Scene& GetSceneAt(int index) const { return *_scenes.at(static_cast<size_t>(index)); }
+    Scene* GetSceneByName(std::string_view name) const;
+    Scene* GetSceneByBuildIndex(int index) const;
+    Scene& persistentScene() { return *_persistent; }
+
+    // The frame loop: one call runs one whole frame of realDelta seconds.
+    void Step(float realDelta);
+    int64_t frameCount() const { return _time.frameCount; }
+
+    // Servers, called in the order added.
+    template <class T>
+    T& AddServer(std::unique_ptr<T> server) {
+        T& ref = *server;
+        _serverIndex[std::type_index(typeid(T))] = server.get();
+        _servers.push_back(std::move(server));
+        return ref;
+    }
+    template <class T>
+    T* GetServer() const {
+        auto it = _serverIndex.find(std::type_index(typeid(T)));
+        return it == _serverIndex.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Application notifications; Quit also saves the preferences.
+    void NotifyPause(bool paused);
+    void NotifyFocus(bool focused);
+    void Quit();
+    void RequestQuit() { _quitRequested = true; }
+    bool quitRequested() const { return _quitRequested; }
+
+    // Routines (Component::StartRoutine is the usual way in).
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    bool IsRunning(RoutineHandle handle) const;
+    void StopRoutinesOf(const Component& owner);
+    size_t routineCount() const;
+
+    // Runs a callback guarded the way every engine callback is: an escaping exception is
+    // logged with where it came from, and the caller goes on.
+    void Guard(const char* where, const Component* component, const std::function<void()>& fn);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    void OnComponentAdded(Component& component);
+    void ActivateTree(GameObject& object);
+    void DeactivateTree(GameObject& object);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void CreateComponent(Component& component);
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void ForgetComponent(Component& component);
+    void CollectComponents(GameObject& object, std::vector<Ref<Component>>& out) const;
+    std::unique_ptr<GameObject> Detach(GameObject& object);
+    void AttachRoot(std::unique_ptr<GameObject> object, Scene& scene);
+
+    void RunFixedSteps();
+    void RunStarts();
+    void RunHook(std::vector<Component*>& list, void (Component::*hook)(), const char* where);
+    void RunRoutines();
+    bool ReadyToResume(const RoutineTask& task) const;
+    void ResumeTask(RoutineTask& task);
+    void ProcessDestroys();
+    void ProcessSceneOperations();
+    void UnloadSceneNow(Scene& scene);
+    void BuildScene(Scene& scene);
+    void ForEachComponent(const std::function<void(Component&)>& fn);
+
+    template <class T>
+    static void CollectOfType(const GameObject& object, bool includeInactive, std::vector<T*>& out,
+                              bool firstOnly);
+
+    WorldConfig _config;
+    Time _time;
+    Random _random;
+    Preferences _preferences;
+    std::string _deviceId;
+    SceneBuilder _sceneBuilder;
+
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    std::unique_ptr<Scene> _persistent;
+    Scene* _activeScene = nullptr;
+    std::vector<std::shared_ptr<SceneOperation>> _sceneOperations;
+
+    std::vector<Component*> _updateList;
+    std::vector<Component*> _lateUpdateList;
+    std::vector<Component*> _fixedUpdateList;
+    std::vector<Ref<Component>> _startQueue;
+    std::vector<Ref<GameObject>> _destroyObjects;
+    std::vector<Ref<Component>> _destroyComponents;
+    bool _listsNeedCompaction = false;
+
+    std::vector<std::unique_ptr<RoutineTask>> _routines;
+    uint64_t _lastRoutineId = 0;
+
+    std::vector<std::unique_ptr<Server>> _servers;
+    std::unordered_map<std::type_index, Server*> _serverIndex;
+    bool _quitRequested = false;
+    bool _quitDone = false;
+    World* _previousCurrent = nullptr;
+};
+
+template <class T>
+void World::CollectOfType(const GameObject& object, bool includeInactive, std::vector<T*>& out,
+                          bool firstOnly) {
+    if (!includeInactive && !object.activeInHierarchy()) {
+        return;
+    }
+    for (const auto& c : object.components()) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !object.IsDestroying()) {
+            out.push_back(t);
+            if (firstOnly) {
+                return;
+            }
+        }
+    }
+    for (const auto& child : object.children()) {
+        CollectOfType(*child, includeInactive, out, firstOnly);
+        if (firstOnly && !out.empty()) {
+            return;
+        }
+    }
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (const auto& scene : _scenes) {
+        for (const auto& root : scene->roots()) {
+            CollectOfType(*root, includeInactive, out, false);
+        }
+    }
+    for (const auto& root : _persistent->roots()) {
+        CollectOfType(*root, includeInactive, out, false);
+    }
+    return out;
+}
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    auto search = [&](const Scene& scene) {
+        for (const auto& root : scene.roots()) {
+            CollectOfType(*root, includeInactive, out, true);
+            if (!out.empty()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const auto& scene : _scenes) {
+        if (search(*scene)) {
+            return out.front();
+        }
+    }
+    return search(*_persistent) ? out.front() : nullptr;
+}
+
+}  // namespace engine
