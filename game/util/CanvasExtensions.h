@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+namespace game {
+
+// Screen and viewport points to canvas positions: relative to the canvas centre, in canvas
+// units, z = 0. canvasSize is the size of the canvas's rectangle.
+class CanvasExtensions {
+public:
+    // v in viewport coordinates: (0, 0) bottom left, (1, 1) top right.
+    static engine::Vec3 ViewportToCanvasPosition(const engine::Vec2& canvasSize,
+                                                 const engine::Vec3& v);
+    // s in screen pixels over a screen of screenWidth x screenHeight pixels; a screen without
+    // area raises std::invalid_argument.
+    static engine::Vec3 ScreenToCanvasPosition(const engine::Vec2& canvasSize,
+                                               const engine::Vec3& s, int screenWidth,
+                                               int screenHeight);
+};
+
+}  // namespace game
