@@ -23,16 +23,17 @@ bool IsInteger(std::string_view text) {
 }
 
 // "D" followed by an optional minimum digit count, as in "{0:D2}".
-std::string ApplySpec(std::string_view format, std::string_view spec, const std::string& value) {
-    if (spec.empty() || (spec.front() != 'D' && spec.front() != 'd')) {
-        BadFormat(format, "unknown format \"" + std::string(spec) + "\"");
+std::string ApplySpecifier(std::string_view format, std::string_view specifier,
+                           const std::string& value) {
+    if (specifier.empty() || (specifier.front() != 'D' && specifier.front() != 'd')) {
+        BadFormat(format, "unknown format \"" + std::string(specifier) + "\"");
     }
     size_t width = 0;
-    const std::string_view digits = spec.substr(1);
+    const std::string_view digits = specifier.substr(1);
     if (!digits.empty()) {
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), width);
         if (ec != std::errc{} || end != digits.data() + digits.size() || width > 99) {
-            BadFormat(format, "bad digit count in \"" + std::string(spec) + "\"");
+            BadFormat(format, "bad digit count in \"" + std::string(specifier) + "\"");
         }
     }
     if (!IsInteger(value)) {
@@ -94,7 +95,7 @@ std::string FormatList(std::string_view format, std::span<const std::string> val
         if (colon == std::string_view::npos) {
             out.append(values[index]);
         } else {
-            out.append(ApplySpec(format, body.substr(colon + 1), values[index]));
+            out.append(ApplySpecifier(format, body.substr(colon + 1), values[index]));
         }
         i = close + 1;
     }
