@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,11 +65,22 @@ TEST(EnumHelperTest, ConsumableItemIds) {
     }
 }
 
+// The largest of the three buffers; they are shared by the whole program.
+size_t LargestTempBuffer() {
+    size_t largest = 0;
+    for (size_t i = 0; i < TempBuffer::kBufferCount; ++i) {
+        largest = std::max(largest, TempBuffer::Get().size());
+    }
+    return largest;
+}
+
 TEST(TempBufferTest, GrownBufferComesBackOnTheThirdGetStillGrown) {
-    std::vector<uint8_t>& big = TempBuffer::Get(600);
-    EXPECT_EQ(big.size(), 600U);
-    EXPECT_GE(TempBuffer::StatsMaxBuf(), 600);
-    big[599] = 0x5A;
+    // 600 bytes in a fresh program, where every buffer starts at 512.
+    const size_t size = std::max<size_t>(600, LargestTempBuffer() + 88);
+    std::vector<uint8_t>& big = TempBuffer::Get(static_cast<int>(size));
+    EXPECT_EQ(big.size(), size);
+    EXPECT_GE(TempBuffer::StatsMaxBuf(), static_cast<int>(size));
+    big[size - 1] = 0x5A;
 
     std::vector<uint8_t>& second = TempBuffer::Get();
     std::vector<uint8_t>& third = TempBuffer::Get(10);
@@ -79,8 +91,8 @@ TEST(TempBufferTest, GrownBufferComesBackOnTheThirdGetStillGrown) {
 
     std::vector<uint8_t>& again = TempBuffer::Get(100);
     EXPECT_EQ(&again, &big);
-    EXPECT_EQ(again.size(), 600U);  // never shrinks
-    EXPECT_EQ(again[599], 0x5A);    // and keeps its contents
+    EXPECT_EQ(again.size(), size);     // never shrinks
+    EXPECT_EQ(again[size - 1], 0x5A);  // and keeps its contents
 }
 
 TEST(TempBufferTest, GrowingKeepsContentsAtTheFront) {
