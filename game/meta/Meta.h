@@ -1,0 +1,278 @@
+#pragma once
+
+#include <algorithm>
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "game/meta/IMetaStruct.h"
+#include "game/meta/MetaClone.h"
+#include "game/meta/MetaIoError.h"
+#include "game/meta/MetaSyncContext.h"
+
+namespace metagen {
+
+template <class T>
+concept MetaRecord = std::derived_from<T, IMetaStruct>;
+
+template <class T>
+concept MetaEnum = std::is_enum_v<T>;
+
+// Raised when a polymorphic list meets a record of a class outside the list's element class.
+class MetaCastError : public std::bad_cast {
+public:
+    const char* what() const noexcept override { return "Polymorphic record of a wrong class"; }
+};
+
+// The sync operations shared by every record. One set of calls serves reading and writing:
+// the context decides the direction, and every failure ends the pass with a MetaException
+// (SyncSafe turns that back into a code at the outer boundary).
+class Meta {
+public:
+    using LogCb = std::function<void(const std::string&)>;
+    static void DefaultLog(const std::string&) {}
+
+    static inline LogCb LogError = &DefaultLog;
+    static inline LogCb LogWarn = &DefaultLog;
+    static inline LogCb LogDebug = &DefaultLog;
+    // Carrier of enum lists during a sync; one per thread, so passes on two threads never
+    // share it.
+    static inline thread_local std::vector<int32_t> tmp_enums_list;
+
+    static constexpr MetaSyncFieldOpts kNone = MetaSyncFieldOpts::NONE;
+
+    static void Sync(const MetaSyncContext& ctx, std::string& v, MetaSyncFieldOpts opts = kNone);
+    static void Sync(const MetaSyncContext& ctx, int32_t& v, MetaSyncFieldOpts opts = kNone);
+    static void Sync(const MetaSyncContext& ctx, uint32_t& v, MetaSyncFieldOpts opts = kNone);
+    static void Sync(const MetaSyncContext& ctx, bool& v, MetaSyncFieldOpts opts = kNone);
+    static void Sync(const MetaSyncContext& ctx, float& v, MetaSyncFieldOpts opts = kNone);
+
+    // An enum field travels as its number.
+    template <MetaEnum E>
+    static void Sync(const MetaSyncContext& ctx, E& v, MetaSyncFieldOpts opts = kNone) {
+        auto number = static_cast<int32_t>(v);
+        Sync(ctx, number, opts);
+        if (ctx.is_read) {
+            v = static_cast<E>(number);
+        }
+    }
+
+    static void Sync(const MetaSyncContext& ctx, std::vector<int32_t>& v,
+                     MetaSyncFieldOpts opts = kNone);
+    static void Sync(const MetaSyncContext& ctx, std::vector<uint32_t>& v,
+                     MetaSyncFieldOpts opts = kNone);
+
+    // A nested record of a fixed class: one container of its fields.
+    template <MetaRecord T>
+    static void Sync(const MetaSyncContext& ctx, T& v, MetaSyncFieldOpts opts = kNone) {
+        if (ctx.CanReadField(opts)) {
+            const MetaIoError err = ctx.reader->BeginContainer();
+            if (canSkipOptionalRead(err, opts)) {
+                LogWarn("Skipping optional struct field");
+                return;
+            }
+            ensure(err);
+            v.reset();
+            v.syncFields(ctx);
+            ensure(ctx.reader->EndContainer());
+        } else if (ctx.CanWriteField(opts)) {
+            ensure(ctx.writer->BeginContainer(getWriteFieldsCount(ctx, v)));
+            v.syncFields(ctx);
+            ensure(ctx.writer->EndContainer());
+        }
+    }
+
+    // A list of records of a fixed class.
+    template <MetaRecord T>
+    static void Sync(const MetaSyncContext& ctx, std::vector<T>& v,
+                     MetaSyncFieldOpts opts = kNone) {
+        const int32_t n = SyncBeginList(ctx, v, opts);
+        if (n == -1) {
+            return;
+        }
+        if (ctx.is_read) {
+            v.clear();
+            for (int32_t i = 0; i < n; ++i) {
+                T item;
+                Sync(ctx, item, opts);
+                v.push_back(std::move(item));
+            }
+        } else {
+            for (int32_t i = 0; i < n; ++i) {
+                Sync(ctx, v[static_cast<size_t>(i)], opts);
+            }
+        }
+        SyncEndList(ctx);
+    }
+
+    // A list of enum values, carried through tmp_enums_list as numbers.
+    template <MetaEnum E>
+    static void SyncEnumList(const MetaSyncContext& ctx, std::vector<E>& v,
+                             MetaSyncFieldOpts opts = kNone) {
+        tmp_enums_list.clear();
+        if (!ctx.is_read) {
+            for (const E e : v) {
+                tmp_enums_list.push_back(static_cast<int32_t>(e));
+            }
+        }
+        Sync(ctx, tmp_enums_list, opts);
+        if (ctx.is_read) {
+            for (const int32_t number : tmp_enums_list) {
+                v.push_back(static_cast<E>(number));
+            }
+        }
+    }
+
+    // A polymorphic record: a container of its class id and then its fields. Returns the
+    // record read, or v itself when writing or skipping.
+    static std::unique_ptr<IMetaStruct> SyncGeneric(const MetaSyncContext& ctx,
+                                                    std::unique_ptr<IMetaStruct> v,
+                                                    MetaSyncFieldOpts opts = kNone);
+
+    // A polymorphic field whose classes derive from T.
+    template <MetaRecord T>
+    static void SyncGeneric(const MetaSyncContext& ctx, std::unique_ptr<T>& field,
+                            MetaSyncFieldOpts opts = kNone) {
+        field = CastTo<T>(SyncGeneric(ctx, std::unique_ptr<IMetaStruct>(std::move(field)), opts));
+    }
+
+    // A list of polymorphic records whose classes derive from T.
+    template <MetaRecord T>
+    static void SyncGeneric(const MetaSyncContext& ctx, std::vector<std::unique_ptr<T>>& v,
+                            MetaSyncFieldOpts opts = kNone) {
+        const int32_t n = SyncBeginList(ctx, v, opts);
+        if (n == -1) {
+            return;
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            if (ctx.is_read) {
+                v.push_back(CastTo<T>(SyncGeneric(ctx, nullptr, kNone)));
+            } else {
+                auto& slot = v[static_cast<size_t>(i)];
+                slot = CastTo<T>(
+                    SyncGeneric(ctx, std::unique_ptr<IMetaStruct>(std::move(slot)), kNone));
+            }
+        }
+        SyncEndList(ctx);
+    }
+
+    // Sync of a nested record with every failure turned into a code.
+    template <MetaRecord T>
+    static MetaIoError SyncSafe(const MetaSyncContext& ctx, T& v, MetaSyncFieldOpts opts = kNone) {
+        try {
+            Sync(ctx, v, opts);
+            return MetaIoError::NONE;
+        } catch (const MetaException& e) {
+            return ReportFailure(e, e.err);
+        } catch (const std::exception& e) {
+            return ReportFailure(e, MetaIoError::GENERIC);
+        }
+    }
+
+    // Opens a list container: the element count, or -1 when the list is skipped.
+    static int32_t SyncBeginListGetSize(const MetaSyncContext& ctx, size_t count,
+                                        MetaSyncFieldOpts opts);
+
+    template <class T>
+    static int32_t SyncBeginList(const MetaSyncContext& ctx, std::vector<T>& v,
+                                 MetaSyncFieldOpts& opts) {
+        const int32_t n = SyncBeginListGetSize(ctx, v.size(), opts);
+        if (n != -1) {
+            if (ctx.is_read) {
+                // The count comes from outside data: reserve what it claims only up to a bound,
+                // growth past it is paid for by elements that really arrive.
+                v.reserve(std::min<size_t>(static_cast<size_t>(n), kMaxListReserve));
+            }
+            opts = opts & ~(MetaSyncFieldOpts::SKIP_NOT_IN_MASK | MetaSyncFieldOpts::SKIP_OPTIONAL);
+        }
+        return n;
+    }
+
+    static void SyncEndList(const MetaSyncContext& ctx);
+
+    static int32_t getWriteFieldsCount(const MetaSyncContext& ctx, const IMetaStruct& v) {
+        return ctx.IsMaskUsed() ? v.getWritableFieldsCount() : v.getFieldsCount();
+    }
+
+    // Writes src to memory and returns a read pass over those bytes.
+    template <MetaRecord T>
+    static MetaClone PrepareForClone(const T& src) {
+        MetaClone clone = MetaClone::Create();
+        // A write pass only reads the record; syncFields serves both directions, hence
+        // the cast.
+        Sync(clone.ctx, const_cast<T&>(src), kNone);
+        clone.Rewind();
+        return clone;
+    }
+
+    template <class T>
+    static void ClearList(std::vector<T>& v) {
+        v.clear();
+    }
+    template <MetaRecord T>
+    static void Reset(T& v) {
+        v.reset();
+    }
+    template <MetaRecord T>
+    static void Reset(std::unique_ptr<T>& v) {
+        if (!v) {
+            v = std::make_unique<T>();
+        }
+        v->reset();
+    }
+
+    // Deep equality of polymorphic records: same class and the same bytes when written.
+    static bool SameRecord(const IMetaStruct* a, const IMetaStruct* b);
+    template <MetaRecord T>
+    static bool SameRecords(const std::vector<std::unique_ptr<T>>& a,
+                            const std::vector<std::unique_ptr<T>>& b) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (!SameRecord(a[i].get(), b[i].get())) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static void ensure(MetaIoError err) {
+        if (err != MetaIoError::NONE) {
+            throw MetaException(err);
+        }
+    }
+    static MetaIoError checkRead(MetaIoError err, MetaSyncFieldOpts opts);
+    static bool canSkipOptionalRead(MetaIoError err, MetaSyncFieldOpts opts) {
+        return err != MetaIoError::NONE && HasFlag(opts, MetaSyncFieldOpts::SKIP_OPTIONAL);
+    }
+
+    static constexpr size_t kMaxListReserve = 4096;
+
+private:
+    template <MetaRecord T>
+    static std::unique_ptr<T> CastTo(std::unique_ptr<IMetaStruct> r) {
+        if (!r) {
+            return nullptr;
+        }
+        if constexpr (std::is_same_v<T, IMetaStruct>) {
+            return r;
+        } else {
+            T* typed = dynamic_cast<T*>(r.get());
+            if (typed == nullptr) {
+                throw MetaCastError();
+            }
+            r.release();
+            return std::unique_ptr<T>(typed);
+        }
+    }
+
+    static MetaIoError ReportFailure(const std::exception& e, MetaIoError code);
+};
+
+}  // namespace metagen
