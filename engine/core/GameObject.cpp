@@ -1,5 +1,9 @@
 #include "engine/core/GameObject.h"
 
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -22,7 +26,15 @@ Scene* GameObject::scene() const {
     return o->_scene;
 }
 
-void GameObject::SetLayer(int layer) { _layer = ((layer % 32) + 32) % 32; }
+void GameObject::SetLayer(int layer) {
+    // Wrapping a bad number into range would put the object on some unrelated layer, where ray
+    // masks and cameras silently treat it wrongly.
+    if (layer < 0 || layer >= Layers::kCount) {
+        throw std::out_of_range("layer " + std::to_string(layer) + " of " + _name +
+                                " is outside 0-" + std::to_string(Layers::kCount - 1));
+    }
+    _layer = layer;
+}
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) {

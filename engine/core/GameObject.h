@@ -30,6 +30,7 @@ public:
     void SetActive(bool active);
 
     int layer() const { return _layer; }
+    // 0-31; anything else throws std::out_of_range.
     void SetLayer(int layer);
     const std::string& tag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }

@@ -13,10 +13,6 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
     return std::noop_coroutine();
 }
 
-void Routine::WaitAwaiter::await_suspend(std::coroutine_handle<>) noexcept {
-    task->wait = std::move(wait);
-}
-
 std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
     promise_type& p = child.promise();
     p.task = parent.promise().task;
@@ -38,27 +34,32 @@ Routine::NestedAwaiter::~NestedAwaiter() {
 }
 
 namespace {
-const Time& TimeOf(const RoutineTask* task) { return task->world->time(); }
+const Time& TimeOf(const RoutineTask* task) {
+    return task->world->time();
+}
 }  // namespace
 
+// Each wait is written straight into the task, so the awaiter carries nothing to destroy.
 Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
-    return WaitAwaiter{task, WaitState{WaitKind::Frame, TimeOf(task).frameCount, 0.0, {}}};
+    task->wait = WaitState{WaitKind::Frame, TimeOf(task).frameCount, 0.0, {}};
+    return {};
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(Seconds s) {
     const Time& t = TimeOf(task);
-    return WaitAwaiter{task, WaitState{WaitKind::ScaledTime, t.frameCount, t.time + s.seconds, {}}};
+    task->wait = WaitState{WaitKind::ScaledTime, t.frameCount, t.time + s.seconds, {}};
+    return {};
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(RealSeconds s) {
     const Time& t = TimeOf(task);
-    return WaitAwaiter{
-        task, WaitState{WaitKind::RealTime, t.frameCount, t.unscaledTime + s.seconds, {}}};
+    task->wait = WaitState{WaitKind::RealTime, t.frameCount, t.unscaledTime + s.seconds, {}};
+    return {};
 }
 
-Routine::WaitAwaiter Routine::promise_type::await_transform(Until u) {
-    return WaitAwaiter{task, WaitState{WaitKind::Condition, TimeOf(task).frameCount, 0.0,
-                                       std::move(u.condition)}};
+Routine::WaitAwaiter Routine::promise_type::await_transform(const Until& u) {
+    task->wait = WaitState{WaitKind::Condition, TimeOf(task).frameCount, 0.0, u.condition};
+    return {};
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {

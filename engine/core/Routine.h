@@ -26,6 +26,10 @@ struct RealSeconds {
     float seconds;
 };
 struct Until {
+    // A real constructor, not aggregate initialisation: GCC 12 destroys the members of an
+    // aggregate temporary in a co_await operand twice.
+    template <class F>
+    explicit Until(F&& f) : condition(std::forward<F>(f)) {}
     std::function<bool()> condition;
 };
 
@@ -49,11 +53,11 @@ public:
         void await_resume() noexcept {}
     };
 
+    // Trivially destructible on purpose: the wait itself is stored in the task by
+    // await_transform, because GCC 12 may destroy awaiter temporaries twice.
     struct WaitAwaiter {
-        RoutineTask* task;
-        WaitState wait;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<>) noexcept;
+        void await_suspend(std::coroutine_handle<>) noexcept {}
         void await_resume() noexcept {}
     };
 
@@ -79,7 +83,7 @@ public:
         WaitAwaiter await_transform(NextFrame);
         WaitAwaiter await_transform(Seconds s);
         WaitAwaiter await_transform(RealSeconds s);
-        WaitAwaiter await_transform(Until u);
+        WaitAwaiter await_transform(const Until& u);
         NestedAwaiter await_transform(Routine&& nested) { return NestedAwaiter{nested.Release()}; }
     };
 
@@ -106,7 +110,18 @@ struct RoutineHandle {
 };
 
 // The scheduler's record of one started routine (top level plus whatever it awaits nested).
+// It owns the coroutine frames: a routine still waiting when the world goes away is freed
+// here, running its locals' destructors.
 struct RoutineTask {
+    RoutineTask() = default;
+    ~RoutineTask() {
+        if (root) {
+            root.destroy();
+        }
+    }
+    RoutineTask(const RoutineTask&) = delete;
+    RoutineTask& operator=(const RoutineTask&) = delete;
+
     uint64_t id = 0;
     World* world = nullptr;
     Component* owner = nullptr;

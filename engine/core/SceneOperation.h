@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class Scene;
+
 // The progress of one asynchronous scene load or unload. A load holds at 0.9 while
 // allowSceneActivation is false, the way a loading screen expects.
 class SceneOperation {
@@ -25,6 +27,7 @@ private:
     bool _prepared = false;
     bool _unload = false;
     bool _additive = true;
+    Scene* _scene = nullptr;  // the scene to unload; cleared when it goes by other means
 };
 
 }  // namespace engine

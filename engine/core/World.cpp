@@ -11,6 +11,19 @@ namespace engine {
 namespace {
 World* g_current = nullptr;  // the running world: the engine's one static entry point
 constexpr int kMaxDestroyPasses = 16;
+
+// Marks the stretch in which object callbacks may be on the stack, where tearing objects down
+// at once would pull them from under their own running code.
+class CallbackScope {
+public:
+    explicit CallbackScope(int& depth) : _depth(depth) { ++_depth; }
+    ~CallbackScope() { --_depth; }
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+
+private:
+    int& _depth;
+};
 }  // namespace
 
 World::World(WorldConfig config)
@@ -21,6 +34,9 @@ World::World(WorldConfig config)
       _persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
     _persistent->_loaded = true;
     _previousCurrent = g_current;
+    if (g_current != nullptr) {
+        g_current->_nextCurrent = this;
+    }
     g_current = this;
 }
 
@@ -39,12 +55,25 @@ World::~World() {
             DestroyNow(*scene->_roots.back());
         }
     }
+    for (auto& scene : _retiredScenes) {
+        while (!scene->_roots.empty()) {
+            DestroyNow(*scene->_roots.back());
+        }
+    }
     while (!_persistent->_roots.empty()) {
         DestroyNow(*_persistent->_roots.back());
     }
     _routines.clear();
     _scenes.clear();
+    _retiredScenes.clear();
     _servers.clear();
+    // Unlink from the chain of worlds wherever this one sits, so Current() never dangles.
+    if (_nextCurrent != nullptr) {
+        _nextCurrent->_previousCurrent = _previousCurrent;
+    }
+    if (_previousCurrent != nullptr) {
+        _previousCurrent->_nextCurrent = _nextCurrent;
+    }
     if (g_current == this) {
         g_current = _previousCurrent;
     }
@@ -57,7 +86,9 @@ World& World::Current() {
     return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+    return g_current;
+}
 
 const std::string& World::deviceId() {
     if (_deviceId.empty()) {
@@ -69,14 +100,20 @@ const std::string& World::deviceId() {
 void World::Guard(const char* where, const Component* component, const std::function<void()>& fn) {
     try {
         fn();
-    } catch (const std::exception& e) {
-        std::string text = std::string("Exception in ") + where;
-        if (component != nullptr) {
-            text += " of " + component->name();
-        }
-        EngineLog::Error(text + ": " + e.what());
     } catch (...) {
-        EngineLog::Error(std::string("Unknown exception in ") + where);
+        ReportException(where, component);
+    }
+}
+
+// Called from inside a catch block: logs whatever is in flight, std::exception or not.
+void World::ReportException(const char* where, const Component* component) {
+    const std::string of = component != nullptr ? " of " + component->name() : std::string();
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        EngineLog::Error(std::string("Exception in ") + where + of + ": " + e.what());
+    } catch (...) {
+        EngineLog::Error(std::string("Unknown exception in ") + where + of);
     }
 }
 
@@ -150,7 +187,9 @@ void World::Destroy(Component& component) {
     _destroyComponents.emplace_back(&component);
 }
 
-void World::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+void World::DestroyImmediate(GameObject& object) {
+    DestroyNow(object);
+}
 
 void World::DontDestroyOnLoad(GameObject& object) {
     GameObject& root = object.transform().root().gameObject();
@@ -175,8 +214,9 @@ GameObject* World::Find(std::string_view rootPath) const {
             if (slash == std::string_view::npos) {
                 return root.get();
             }
+            // Like the root, an object found by path must be active to count.
             Transform* t = root->transform().Find(rootPath.substr(slash + 1));
-            return t != nullptr ? &t->gameObject() : nullptr;
+            return t != nullptr && t->gameObject().activeInHierarchy() ? &t->gameObject() : nullptr;
         }
         return nullptr;
     };
@@ -202,7 +242,8 @@ void World::OnComponentAdded(Component& component) {
     }
     if (component._gameObject->activeInHierarchy()) {
         CreateComponent(component);
-        if (component._enabled) {
+        // OnCreate may have switched the object off; then OnEnable waits for its activation.
+        if (component._enabled && component._gameObject->activeInHierarchy()) {
             EnableComponent(component);
         }
     }
@@ -373,6 +414,7 @@ void World::ProcessDestroys() {
             }
         }
     }
+    DestroyRetiredScenes();
     if (_listsNeedCompaction) {
         for (auto* list : {&_updateList, &_lateUpdateList, &_fixedUpdateList}) {
             std::erase(*list, nullptr);
@@ -384,9 +426,9 @@ void World::ProcessDestroys() {
 // ---- scenes -------------------------------------------------------------------------------
 
 Scene& World::CreateScene(const std::string& name) {
-    const int index = static_cast<int>(
-        std::find(_config.buildScenes.begin(), _config.buildScenes.end(), name) -
-        _config.buildScenes.begin());
+    const int index =
+        static_cast<int>(std::find(_config.buildScenes.begin(), _config.buildScenes.end(), name) -
+                         _config.buildScenes.begin());
     const int buildIndex = index < static_cast<int>(_config.buildScenes.size()) ? index : -1;
     _scenes.push_back(std::make_unique<Scene>(name, buildIndex));
     Scene& scene = *_scenes.back();
@@ -406,9 +448,7 @@ void World::BuildScene(Scene& scene) {
 
 Scene& World::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) {
-        while (!_scenes.empty()) {
-            UnloadSceneNow(*_scenes.back());
-        }
+        UnloadAllScenes();
     }
     Scene& scene = CreateScene(name);
     try {
@@ -423,8 +463,7 @@ Scene& World::LoadScene(const std::string& name, LoadSceneMode mode) {
     return scene;
 }
 
-std::shared_ptr<SceneOperation> World::LoadSceneAsync(const std::string& name,
-                                                      LoadSceneMode mode) {
+std::shared_ptr<SceneOperation> World::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     auto op = std::make_shared<SceneOperation>(name);
     op->_additive = mode == LoadSceneMode::Additive;
     _sceneOperations.push_back(op);
@@ -434,6 +473,7 @@ std::shared_ptr<SceneOperation> World::LoadSceneAsync(const std::string& name,
 std::shared_ptr<SceneOperation> World::UnloadSceneAsync(Scene& scene) {
     auto op = std::make_shared<SceneOperation>(scene.name());
     op->_unload = true;
+    op->_scene = &scene;  // by identity: several loaded scenes may share a name
     scene._unloading = true;
     _sceneOperations.push_back(op);
     return op;
@@ -465,7 +505,60 @@ Scene* World::GetSceneByBuildIndex(int index) const {
     return nullptr;
 }
 
+void World::UnloadAllScenes() {
+    if (_callbackDepth == 0) {
+        while (!_scenes.empty()) {
+            UnloadSceneNow(*_scenes.back());
+        }
+        return;
+    }
+    while (!_scenes.empty()) {
+        RetireScene(*_scenes.front());
+    }
+}
+
+void World::RetireScene(Scene& scene) {
+    auto it = std::find_if(_scenes.begin(), _scenes.end(),
+                           [&](const auto& p) { return p.get() == &scene; });
+    if (it == _scenes.end()) {
+        return;
+    }
+    for (const auto& op : _sceneOperations) {
+        if (op->_scene == &scene) {
+            op->_scene = nullptr;
+        }
+    }
+    scene._loaded = false;
+    for (const auto& root : scene._roots) {
+        Destroy(*root);
+    }
+    _retiredScenes.push_back(std::move(*it));
+    _scenes.erase(it);
+    if (_activeScene == &scene) {
+        _activeScene = _scenes.empty() ? nullptr : _scenes.front().get();
+    }
+}
+
+void World::DestroyRetiredScenes() {
+    // Their roots were queued for destruction; this takes whatever was added since and frees
+    // the scenes. Bounded like the destroy passes in case OnDestroy keeps loading scenes.
+    for (int pass = 0; pass < kMaxDestroyPasses && !_retiredScenes.empty(); ++pass) {
+        std::vector<std::unique_ptr<Scene>> scenes = std::move(_retiredScenes);
+        _retiredScenes.clear();
+        for (auto& scene : scenes) {
+            while (!scene->_roots.empty()) {
+                DestroyNow(*scene->_roots.back());
+            }
+        }
+    }
+}
+
 void World::UnloadSceneNow(Scene& scene) {
+    for (const auto& op : _sceneOperations) {
+        if (op->_scene == &scene) {
+            op->_scene = nullptr;
+        }
+    }
     while (!scene._roots.empty()) {
         DestroyNow(*scene._roots.back());
     }
@@ -486,8 +579,8 @@ void World::ProcessSceneOperations() {
     std::vector<std::shared_ptr<SceneOperation>> pending = _sceneOperations;
     for (const auto& op : pending) {
         if (op->_unload) {
-            if (Scene* scene = GetSceneByName(op->sceneName()); scene != nullptr) {
-                UnloadSceneNow(*scene);
+            if (op->_scene != nullptr) {
+                UnloadSceneNow(*op->_scene);
             }
             op->_progress = 1.0F;
             op->_done = true;
@@ -521,6 +614,7 @@ void World::ProcessSceneOperations() {
 // ---- frame loop ---------------------------------------------------------------------------
 
 void World::Step(float realDelta) {
+    const CallbackScope scope(_callbackDepth);
     _time.frameCount++;
     realDelta = std::max(realDelta, 0.0F);
     _time.unscaledDeltaTime = realDelta;
@@ -596,9 +690,8 @@ void World::RunHook(std::vector<Component*>& list, void (Component::*hook)(), co
         }
         try {
             (c->*hook)();
-        } catch (const std::exception& e) {
-            EngineLog::Error(std::string("Exception in ") + where + " of " + c->name() + ": " +
-                             e.what());
+        } catch (...) {
+            ReportException(where, c);
         }
     }
 }
@@ -736,7 +829,9 @@ void World::StopRoutinesOf(const Component& owner) {
     }
 }
 
-size_t World::routineCount() const { return _routines.size(); }
+size_t World::routineCount() const {
+    return _routines.size();
+}
 
 // ---- application notifications ------------------------------------------------------------
 
@@ -758,6 +853,7 @@ void World::ForEachComponent(const std::function<void(Component&)>& fn) {
 }
 
 void World::NotifyPause(bool paused) {
+    const CallbackScope scope(_callbackDepth);
     ForEachComponent([&](Component& c) {
         Guard("OnApplicationPause", &c, [&] { c.OnApplicationPause(paused); });
     });
@@ -767,6 +863,7 @@ void World::NotifyPause(bool paused) {
 }
 
 void World::NotifyFocus(bool focused) {
+    const CallbackScope scope(_callbackDepth);
     ForEachComponent([&](Component& c) {
         Guard("OnApplicationFocus", &c, [&] { c.OnApplicationFocus(focused); });
     });
@@ -778,6 +875,7 @@ void World::Quit() {
     }
     _quitDone = true;
     _quitRequested = true;
+    const CallbackScope scope(_callbackDepth);
     ForEachComponent(
         [&](Component& c) { Guard("OnApplicationQuit", &c, [&] { c.OnApplicationQuit(); }); });
     _preferences.Save();

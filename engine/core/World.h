@@ -24,8 +24,8 @@ namespace engine {
 enum class LoadSceneMode { Single, Additive };
 
 struct WorldConfig {
-    Paths paths;                           // empty: everything in memory, nothing on disk
-    std::string deviceId;                  // empty: read or create one under paths.dataDir
+    Paths paths;           // empty: everything in memory, nothing on disk
+    std::string deviceId;  // empty: read or create one under paths.dataDir
     uint32_t seed = 0x5EED5EEDU;
     bool headless = true;
     std::vector<std::string> buildScenes;  // scene names in build order
@@ -74,7 +74,8 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     GameObject* Find(std::string_view rootPath) const;
 
-    // Scenes.
+    // Scenes. A Single load made while the frame is running (from a callback or a routine) keeps
+    // the old scenes' objects alive until the end of the frame, so the caller can go on.
     void SetSceneBuilder(SceneBuilder builder) { _sceneBuilder = std::move(builder); }
     Scene& LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<SceneOperation> LoadSceneAsync(const std::string& name,
@@ -152,6 +153,10 @@ private:
     void ProcessDestroys();
     void ProcessSceneOperations();
     void UnloadSceneNow(Scene& scene);
+    void UnloadAllScenes();
+    void RetireScene(Scene& scene);
+    void DestroyRetiredScenes();
+    static void ReportException(const char* where, const Component* component);
     void BuildScene(Scene& scene);
     void ForEachComponent(const std::function<void(Component&)>& fn);
 
@@ -167,6 +172,8 @@ private:
     SceneBuilder _sceneBuilder;
 
     std::vector<std::unique_ptr<Scene>> _scenes;
+    // Unloaded while callbacks were running: their objects go at the end of the frame.
+    std::vector<std::unique_ptr<Scene>> _retiredScenes;
     std::unique_ptr<Scene> _persistent;
     Scene* _activeScene = nullptr;
     std::vector<std::shared_ptr<SceneOperation>> _sceneOperations;
@@ -178,6 +185,7 @@ private:
     std::vector<Ref<GameObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
     bool _listsNeedCompaction = false;
+    int _callbackDepth = 0;  // > 0 while a frame or a notification runs callbacks
 
     std::vector<std::unique_ptr<RoutineTask>> _routines;
     uint64_t _lastRoutineId = 0;
@@ -186,7 +194,9 @@ private:
     std::unordered_map<std::type_index, Server*> _serverIndex;
     bool _quitRequested = false;
     bool _quitDone = false;
+    // Worlds nest (a tool inside a test, ...): a chain so that any of them may go first.
     World* _previousCurrent = nullptr;
+    World* _nextCurrent = nullptr;
 };
 
 template <class T>

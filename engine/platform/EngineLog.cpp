@@ -34,14 +34,20 @@ const char* Prefix(LogLevel level) {
 
 void EngineLog::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
-    std::lock_guard lock(state.mutex);
-    if (level < state.minimum) {
+    Sink sink;
+    {
+        std::lock_guard lock(state.mutex);
+        if (level < state.minimum) {
+            return;
+        }
+        sink = state.sink;
+    }
+    // Called outside the lock: a sink that logs itself, or swaps the sink, must not deadlock.
+    if (sink) {
+        sink(level, text);
         return;
     }
-    if (state.sink) {
-        state.sink(level, text);
-        return;
-    }
+    std::lock_guard lock(state.mutex);  // keeps lines from different threads whole
     std::fputs(Prefix(level), stderr);
     std::fwrite(text.data(), 1, text.size(), stderr);
     if (text.empty() || text.back() != '\n') {

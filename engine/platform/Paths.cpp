@@ -1,11 +1,12 @@
 #include "engine/platform/Paths.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 
-#include "engine/platform/EngineLog.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/EngineLog.h"
 
 namespace engine {
 
@@ -72,11 +73,16 @@ std::string LoadOrCreateDeviceId(const std::filesystem::path& dataDir,
         return id;
     }
     std::string id = GenerateId();
+    if (dataDir.empty()) {
+        // An in-memory world keeps nothing on disk (and must not drop a file into the working
+        // directory); its id lasts as long as the world.
+        return id;
+    }
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     std::string error;
-    if (!WriteFileAtomically(
-            kept, {reinterpret_cast<const unsigned char*>(id.data()), id.size()}, error)) {
+    if (!WriteFileAtomically(kept, {reinterpret_cast<const unsigned char*>(id.data()), id.size()},
+                             error)) {
         EngineLog::Warning("Device id not kept: " + error);
     }
     return id;

@@ -17,7 +17,7 @@ struct Paths {
 };
 
 // The device identifier: /etc/machine-id when readable, otherwise an id generated once and kept
-// in the data directory as "device_id".
+// in the data directory as "device_id". An empty dataDir keeps nothing: the id is fresh each call.
 std::string LoadOrCreateDeviceId(const std::filesystem::path& dataDir,
                                  const std::filesystem::path& machineIdFile = "/etc/machine-id");
 

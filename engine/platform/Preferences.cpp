@@ -1,37 +1,83 @@
 #include "engine/platform/Preferences.h"
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
-#include "engine/platform/EngineLog.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/EngineLog.h"
 
 namespace engine {
 
 namespace {
 
-// Each value keeps its kind in the file, so an int stored stays an int when read back.
+// Each value keeps its kind in the file, so an int stored stays an int when read back. JSON has
+// no NaN or infinity (a plain dump writes null, which would make the whole file unreadable on
+// the next start), so those floats are written as the strings "nan", "inf" and "-inf".
 nlohmann::json Encode(const Preferences::Value& v) {
     if (const int* i = std::get_if<int>(&v)) {
         return {{"int", *i}};
     }
     if (const float* f = std::get_if<float>(&v)) {
+        if (std::isnan(*f)) {
+            return {{"float", "nan"}};
+        }
+        if (std::isinf(*f)) {
+            return {{"float", *f > 0 ? "inf" : "-inf"}};
+        }
         return {{"float", *f}};
     }
     return {{"string", std::get<std::string>(v)}};
+}
+
+std::optional<float> DecodeFloat(const nlohmann::json& value) {
+    if (value.is_number()) {
+        // A double beyond float's range does not convert; such a file was not written by us.
+        const double d = value.get<double>();
+        if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) {
+            return static_cast<float>(d);
+        }
+        return std::nullopt;
+    }
+    if (value.is_string()) {
+        const std::string& s = value.get_ref<const std::string&>();
+        if (s == "nan") {
+            return std::numeric_limits<float>::quiet_NaN();
+        }
+        if (s == "inf" || s == "-inf") {
+            const float inf = std::numeric_limits<float>::infinity();
+            return s == "inf" ? inf : -inf;
+        }
+    }
+    return std::nullopt;
 }
 
 Preferences::Value Decode(const nlohmann::json& j) {
     if (!j.is_object() || j.size() != 1) {
         throw std::runtime_error("a value must be an object with one of int, float, string");
     }
-    const auto& [kind, value] = *j.items().begin();
+    // Hold the iterator itself: the items() proxy is a temporary.
+    const auto entry = j.begin();
+    const std::string& kind = entry.key();
+    const nlohmann::json& value = entry.value();
     if (kind == "int" && value.is_number_integer()) {
-        return value.get<int>();
+        // Wider numbers would wrap into some other setting; refuse them instead.
+        const bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= INT32_MAX
+                                                     : value.get<int64_t>() >= INT32_MIN &&
+                                                           value.get<int64_t>() <= INT32_MAX;
+        if (!fits) {
+            throw std::runtime_error("int value out of range");
+        }
+        return static_cast<int>(value.get<int64_t>());
     }
-    if (kind == "float" && value.is_number()) {
-        return value.get<float>();
+    if (kind == "float") {
+        if (std::optional<float> f = DecodeFloat(value)) {
+            return *f;
+        }
     }
     if (kind == "string" && value.is_string()) {
         return value.get<std::string>();
@@ -41,7 +87,9 @@ Preferences::Value Decode(const nlohmann::json& j) {
 
 }  // namespace
 
-Preferences::Preferences(std::filesystem::path file) : _file(std::move(file)) { Load(); }
+Preferences::Preferences(std::filesystem::path file) : _file(std::move(file)) {
+    Load();
+}
 
 void Preferences::Load() {
     std::error_code ec;
@@ -71,9 +119,13 @@ const Preferences::Value* Preferences::Find(const std::string& key) const {
     return it == _values.end() ? nullptr : &it->second;
 }
 
-bool Preferences::HasKey(const std::string& key) const { return Find(key) != nullptr; }
+bool Preferences::HasKey(const std::string& key) const {
+    return Find(key) != nullptr;
+}
 
-void Preferences::DeleteKey(const std::string& key) { _dirty |= _values.erase(key) > 0; }
+void Preferences::DeleteKey(const std::string& key) {
+    _dirty |= _values.erase(key) > 0;
+}
 
 void Preferences::DeleteAll() {
     _dirty |= !_values.empty();

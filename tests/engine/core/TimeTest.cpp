@@ -1,0 +1,101 @@
+// The clock: scaled and unscaled time, the delta clamp and the fixed steps per frame.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/engine/core/CoreTestSupport.h"
+
+namespace engine::test {
+namespace {
+
+class FixedCounter : public Component {
+public:
+    void OnFixedUpdate() override {
+        ++count;
+        deltas.push_back(time().deltaTime);
+        inFixedStep = inFixedStep && time().inFixedStep;
+    }
+    int count = 0;
+    std::vector<float> deltas;
+    bool inFixedStep = true;
+};
+
+struct FixedCase {
+    const char* name;
+    float frameDelta;
+    float timeScale;
+    std::vector<int> stepsPerFrame;
+};
+void PrintTo(const FixedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FixedStepTest : public ::testing::TestWithParam<FixedCase> {};
+
+TEST_P(FixedStepTest, StepsPerFrameFollowScaledTime) {
+    const FixedCase& c = GetParam();
+    World world;
+    world.time().timeScale = c.timeScale;
+    FixedCounter& counter = world.CreateGameObject("Body").AddComponent<FixedCounter>();
+    world.Step(0.0F);  // let the component start so every following frame counts
+    std::vector<int> steps;
+    for (size_t i = 0; i < c.stepsPerFrame.size(); ++i) {
+        const int before = counter.count;
+        world.Step(c.frameDelta);
+        steps.push_back(counter.count - before);
+    }
+    EXPECT_EQ(steps, c.stepsPerFrame) << c.name;
+    for (float d : counter.deltas) {
+        EXPECT_FLOAT_EQ(d, world.time().fixedDeltaTime);
+    }
+    EXPECT_TRUE(counter.inFixedStep);
+    EXPECT_FALSE(world.time().inFixedStep);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FixedStepTest,
+    ::testing::Values(FixedCase{"OnePerFrame", 0.02F, 1.0F, {1, 1, 1, 1}},
+                      FixedCase{"TwoAndAHalf", 0.05F, 1.0F, {2, 3, 2, 3}},
+                      FixedCase{"EveryOtherFrame", 0.01F, 1.0F, {0, 1, 0, 1}},
+                      FixedCase{"HalfSpeed", 0.02F, 0.5F, {0, 1, 0, 1}},
+                      FixedCase{"Paused", 0.02F, 0.0F, {0, 0, 0}},
+                      // A one-second stall counts as a third of a second: 16 steps, not 50.
+                      FixedCase{"StallClamped", 1.0F, 1.0F, {16, 17}},
+                      FixedCase{"SixtyHertz", 1.0F / 60.0F, 1.0F, {0, 1, 1, 1, 1, 1, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TimeTest, DeltaIsClampedAndScaledWhileUnscaledTimeIsNot) {
+    World world;
+    world.time().timeScale = 0.5F;
+    world.Step(1.0F);
+    const Time& t = world.time();
+    EXPECT_FLOAT_EQ(t.deltaTime, t.maximumDeltaTime * 0.5F);
+    EXPECT_FLOAT_EQ(t.unscaledDeltaTime, 1.0F);
+    EXPECT_DOUBLE_EQ(t.unscaledTime, 1.0);
+    EXPECT_NEAR(t.time, t.maximumDeltaTime * 0.5, 1e-6);
+    EXPECT_EQ(world.frameCount(), 1);
+
+    world.Step(-3.0F);  // a clock going backwards is a zero-length frame
+    EXPECT_FLOAT_EQ(t.deltaTime, 0.0F);
+    EXPECT_DOUBLE_EQ(t.unscaledTime, 1.0);
+    EXPECT_EQ(world.frameCount(), 2);
+}
+
+TEST(TimeTest, UpdateSeesTheFrameDeltaAfterFixedSteps) {
+    std::vector<std::string> journal;
+    World world;
+    float seen = -1.0F;
+    Recorder& r = world.CreateGameObject("A").AddComponent<Recorder>(journal, "a");
+    r.onUpdate = [&](Recorder& self) { seen = self.time().deltaTime; };
+    world.Step(0.05F);
+    world.Step(0.05F);
+    EXPECT_FLOAT_EQ(seen, 0.05F);
+    // Not started in the first frame's steps; all three steps of the second frame.
+    ASSERT_EQ(r.fixedDeltas.size(), 3U);
+    for (float d : r.fixedDeltas) {
+        EXPECT_FLOAT_EQ(d, 0.02F);
+    }
+}
+
+}  // namespace
+}  // namespace engine::test

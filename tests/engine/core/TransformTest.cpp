@@ -1,0 +1,179 @@
+// World placement through parent chains, reparenting and the order of children.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/engine/core/CoreTestSupport.h"
+
+namespace engine::test {
+namespace {
+
+void ExpectNear(const Vec3& actual, const Vec3& expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4F) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4F) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-4F) << what;
+}
+
+// Same rotation (q and -q are the same rotation).
+void ExpectSameRotation(const Quat& a, const Quat& b, const char* what) {
+    EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0F, 1e-5F) << what;
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    GameObject& Make(const std::string& name, GameObject* parent = nullptr) {
+        return parent == nullptr ? world.CreateGameObject(name)
+                                 : world.CreateGameObject(name, &parent->transform());
+    }
+    std::vector<std::string> ChildNames(const GameObject& o) const {
+        std::vector<std::string> names;
+        for (const auto& c : o.children()) {
+            names.push_back(c->name());
+        }
+        return names;
+    }
+
+    World world;
+};
+
+TEST_F(TransformTest, WorldPlacementComposesThroughTheParentChain) {
+    GameObject& root = Make("Root");
+    root.transform().SetLocalPosition({10, 0, 0});
+    root.transform().SetLocalEulerAngles({0, 90, 0});
+    root.transform().SetLocalScale(Vec3(2.0F));
+    GameObject& mid = Make("Mid", &root);
+    mid.transform().SetLocalPosition({1, 0, 0});
+    mid.transform().SetLocalEulerAngles({0, 90, 0});
+    GameObject& leaf = Make("Leaf", &mid);
+    leaf.transform().SetLocalPosition({0, 0, 1});
+
+    // +x turned 90 degrees about y points along -z; scaled by 2.
+    ExpectNear(mid.transform().position(), {10, 0, -2}, "mid");
+    // In the root's space the leaf sits at (1,0,0) + (1,0,0); the root turns and doubles that.
+    ExpectNear(leaf.transform().position(), {10, 0, -4}, "leaf");
+    ExpectSameRotation(leaf.transform().rotation(), EulerDegrees({0, 180, 0}), "leaf rotation");
+    ExpectNear(leaf.transform().forward(), {0, 0, -1}, "leaf forward");
+    ExpectNear(leaf.transform().lossyScale(), Vec3(2.0F), "leaf scale");
+    ExpectNear(mid.transform().TransformPoint({0, 0, 1}), leaf.transform().position(), "matrix");
+    ExpectNear(mid.transform().InverseTransformPoint(leaf.transform().position()), {0, 0, 1},
+               "inverse");
+
+    leaf.transform().SetPosition({0, 5, 0});
+    ExpectNear(leaf.transform().position(), {0, 5, 0}, "set world position");
+    leaf.transform().SetRotation(Quat(1, 0, 0, 0));
+    ExpectSameRotation(leaf.transform().rotation(), Quat(1, 0, 0, 0), "set world rotation");
+}
+
+struct ReparentCase {
+    const char* name;
+    bool worldPositionStays;
+};
+void PrintTo(const ReparentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReparentTest : public TransformTest, public ::testing::WithParamInterface<ReparentCase> {};
+
+TEST_P(ReparentTest, KeepsWorldOrLocalPlacementAsAsked) {
+    const bool stays = GetParam().worldPositionStays;
+    GameObject& from = Make("From");
+    from.transform().SetLocalPosition({1, 2, 3});
+    GameObject& to = Make("To");
+    to.transform().SetLocalPosition({-5, 0, 0});
+    to.transform().SetLocalEulerAngles({0, 90, 0});
+    to.transform().SetLocalScale(Vec3(2.0F));
+    GameObject& item = Make("Item", &from);
+    item.transform().SetLocalPosition({1, 0, 0});
+    const Vec3 worldBefore = item.transform().position();
+    const Quat rotationBefore = item.transform().rotation();
+    const Vec3 localBefore = item.transform().localPosition();
+
+    item.transform().SetParent(&to.transform(), stays);
+    EXPECT_EQ(item.parent(), &to);
+    EXPECT_TRUE(from.children().empty());
+    if (stays) {
+        ExpectNear(item.transform().position(), worldBefore, "world position kept");
+        ExpectSameRotation(item.transform().rotation(), rotationBefore, "world rotation kept");
+        ExpectNear(item.transform().lossyScale(), Vec3(1.0F), "world scale kept");
+    } else {
+        ExpectNear(item.transform().localPosition(), localBefore, "local position kept");
+        ExpectNear(item.transform().lossyScale(), Vec3(2.0F), "local scale kept");
+    }
+
+    item.transform().SetParent(nullptr, stays);
+    EXPECT_EQ(item.parent(), nullptr);
+    EXPECT_EQ(item.scene(), world.activeScene());
+    EXPECT_EQ(world.activeScene()->roots().back().get(), &item);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReparentTest,
+                         ::testing::Values(ReparentCase{"WorldStays", true},
+                                           ReparentCase{"LocalStays", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransformTest, ParentingUnderOwnDescendantIsRefused) {
+    GameObject& a = Make("A");
+    GameObject& b = Make("B", &a);
+    GameObject& c = Make("C", &b);
+    EXPECT_THROW(a.transform().SetParent(&c.transform()), std::invalid_argument);
+    EXPECT_THROW(a.transform().SetParent(&a.transform()), std::invalid_argument);
+    EXPECT_EQ(b.parent(), &a);
+    EXPECT_EQ(c.transform().root().gameObject().name(), "A");
+    EXPECT_TRUE(c.transform().IsChildOf(a.transform()));
+    EXPECT_FALSE(a.transform().IsChildOf(c.transform()));
+}
+
+TEST_F(TransformTest, FindWalksOneLevelPerSegment) {
+    GameObject& root = Make("Root");
+    GameObject& view = Make("View", &root);
+    GameObject& slider = Make("SliderControl", &view);
+    Make("SliderControl", &root);  // same name one level up is not the path
+    GameObject& hidden = Make("Hidden", &view);
+    hidden.SetActive(false);
+
+    struct Case {
+        const char* path;
+        GameObject* expected;
+    };
+    for (const Case& c :
+         {Case{"View", &view}, Case{"View/SliderControl", &slider}, Case{"View/Missing", nullptr},
+          Case{"Missing/SliderControl", nullptr}, Case{"View/Hidden", &hidden}}) {
+        Transform* found = root.transform().Find(c.path);
+        EXPECT_EQ(found == nullptr ? nullptr : &found->gameObject(), c.expected) << c.path;
+    }
+
+    EXPECT_EQ(world.Find("Root/View/SliderControl"), &slider);
+    EXPECT_EQ(world.Find("Root"), &root);
+    EXPECT_EQ(world.Find("View"), nullptr) << "the first segment names a root";
+    // Like a scene-wide lookup elsewhere: only objects active in the hierarchy are found.
+    EXPECT_EQ(world.Find("Root/View/Hidden"), nullptr);
+    root.SetActive(false);
+    EXPECT_EQ(world.Find("Root"), nullptr);
+}
+
+TEST_F(TransformTest, SiblingIndexReordersChildrenAndRoots) {
+    GameObject& parent = Make("P");
+    for (const char* n : {"a", "b", "c", "d"}) {
+        Make(n, &parent);
+    }
+    Transform& c = *parent.transform().Find("c");
+    EXPECT_EQ(c.GetSiblingIndex(), 2);
+    c.SetAsFirstSibling();
+    EXPECT_EQ(ChildNames(parent), (std::vector<std::string>{"c", "a", "b", "d"}));
+    c.SetSiblingIndex(2);
+    EXPECT_EQ(ChildNames(parent), (std::vector<std::string>{"a", "b", "c", "d"}));
+    parent.transform().GetChild(0).SetAsLastSibling();
+    EXPECT_EQ(ChildNames(parent), (std::vector<std::string>{"b", "c", "d", "a"}));
+    c.SetSiblingIndex(99);
+    EXPECT_EQ(ChildNames(parent), (std::vector<std::string>{"b", "d", "a", "c"}));
+    EXPECT_EQ(parent.transform().GetChild(3).GetSiblingIndex(), 3);
+    EXPECT_THROW(parent.transform().GetChild(4), std::out_of_range);
+
+    GameObject& other = Make("Q");
+    EXPECT_EQ(other.transform().GetSiblingIndex(), 1);
+    other.transform().SetAsFirstSibling();
+    EXPECT_EQ(world.activeScene()->roots().front().get(), &other);
+}
+
+}  // namespace
+}  // namespace engine::test
