@@ -647,20 +647,25 @@ void World::Step(float realDelta) {
 
 void World::RunFixedSteps() {
     const float frameDelta = _time.deltaTime;
+    const double frameTime = _time.time;
     const float step = _time.fixedDeltaTime;
     if (step <= 0.0F) {
         return;
     }
-    while (_time.fixedTime + step <= _time.time + 1e-7) {
+    while (_time.fixedTime + step <= frameTime + 1e-7) {
         _time.fixedTime += step;
         _time.inFixedStep = true;
+        // Inside a step the clock reads the step's own time and length, so physics code that
+        // reads time() sees a steady rate whatever the frame rate.
         _time.deltaTime = step;
+        _time.time = _time.fixedTime;
         RunHook(_fixedUpdateList, &Component::OnFixedUpdate, "OnFixedUpdate");
         for (auto& server : _servers) {
             server->OnFixedStep(*this);
         }
         _time.inFixedStep = false;
         _time.deltaTime = frameDelta;
+        _time.time = frameTime;
     }
 }
 
@@ -780,13 +785,16 @@ void World::RunRoutines() {
         }
         RoutineTask& task = **it;
         bool ready = false;
+        // A condition is user code too: marked running, a stop from inside it (of this routine
+        // or of its owner) only flags the task instead of freeing it under our feet.
+        task.running = true;
         try {
             ready = ReadyToResume(task);
-        } catch (const std::exception& e) {
-            EngineLog::Error("Exception in routine condition of " + task.owner->name() + ": " +
-                             e.what());
+        } catch (...) {
+            ReportException("routine condition", task.owner);
             task.stopped = true;
         }
+        task.running = false;
         if (task.stopped) {
             task.root.destroy();
             task.root = nullptr;

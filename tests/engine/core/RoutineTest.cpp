@@ -376,6 +376,26 @@ TEST_F(RoutineTest, StoppingFromAnotherRoutineInTheSamePass) {
     EXPECT_EQ(world.routineCount(), 0U);
 }
 
+TEST_F(RoutineTest, ConditionThatStopsItsOwnRoutineOrObject) {
+    for (bool deactivate : {false, true}) {
+        go.SetActive(true);
+        RoutineHandle self;
+        bool done = false;
+        auto routine = [](Host& h, RoutineHandle& me, bool off, bool& d) -> Routine {
+            co_await Until{[&h, &me, off] {
+                off ? h.gameObject().SetActive(false) : h.StopRoutine(me);
+                return true;
+            }};
+            d = true;
+        };
+        self = host.StartRoutine(routine(host, self, deactivate, done));
+        world.Step(kFrame);
+        world.Step(kFrame);
+        EXPECT_FALSE(done) << deactivate;
+        EXPECT_EQ(world.routineCount(), 0U) << deactivate;
+    }
+}
+
 TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefusedWithAWarning) {
     LogCapture log;
     go.SetActive(false);

@@ -13,11 +13,15 @@ public:
     void OnFixedUpdate() override {
         ++count;
         deltas.push_back(time().deltaTime);
+        times.push_back(time().time);
+        clockIsFixed = clockIsFixed && time().time == time().fixedTime;
         inFixedStep = inFixedStep && time().inFixedStep;
     }
     int count = 0;
     std::vector<float> deltas;
+    std::vector<double> times;
     bool inFixedStep = true;
+    bool clockIsFixed = true;
 };
 
 struct FixedCase {
@@ -50,6 +54,12 @@ TEST_P(FixedStepTest, StepsPerFrameFollowScaledTime) {
     }
     EXPECT_TRUE(counter.inFixedStep);
     EXPECT_FALSE(world.time().inFixedStep);
+    // Each step's clock reads that step's time, one fixed delta after the one before.
+    EXPECT_TRUE(counter.clockIsFixed);
+    for (size_t i = 1; i < counter.times.size(); ++i) {
+        EXPECT_NEAR(counter.times[i] - counter.times[i - 1], world.time().fixedDeltaTime, 1e-6);
+    }
+    EXPECT_LE(world.time().fixedTime, world.time().time + 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(
