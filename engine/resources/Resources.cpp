@@ -41,7 +41,8 @@ std::optional<std::filesystem::path> Resources::FindFile(std::string_view path,
     if (!IsSafeResourcePath(path)) {
         return std::nullopt;
     }
-    std::filesystem::path file = _root / std::filesystem::path(std::string(path) + std::string(ext));
+    std::filesystem::path file =
+        _root / std::filesystem::path(std::string(path) + std::string(ext));
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         return std::nullopt;
@@ -98,7 +99,8 @@ std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view path) 
         return std::nullopt;
     }
     std::ifstream in(*file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     if (in.bad()) {
         return std::nullopt;
     }

@@ -13,7 +13,7 @@ namespace {
 // Instances nest; a chain deeper than this is a cycle that slipped past the stack check.
 constexpr size_t kMaxNesting = 32;
 
-constexpr std::array<std::string_view, 7> kNodeKeys = {"name",       "active",   "layer", "tag",
+constexpr std::array<std::string_view, 7> kNodeKeys = {"name",      "active",     "layer",   "tag",
                                                        "transform", "components", "children"};
 
 bool IsNodeKey(std::string_view key, bool isInstance) {
@@ -124,9 +124,8 @@ bool TemplateInstantiator::RootActive(const GameObject& root) const {
     return true;
 }
 
-GameObject& TemplateInstantiator::Create(const std::string& name, Transform* parent,
-                                         Scene* scene) {
-    GameObject& object = parent != nullptr ? _world.CreateGameObject(name, parent)
+GameObject& TemplateInstantiator::Create(const std::string& name, Transform* parent, Scene* scene) {
+    GameObject& object = parent != nullptr  ? _world.CreateGameObject(name, parent)
                          : scene != nullptr ? _world.CreateGameObject(name, *scene)
                                             : _world.CreateGameObject(name);
     if (_nextIsRoot) {
@@ -267,8 +266,8 @@ void TemplateInstantiator::ApplyChildren(const nlohmann::json& children, GameObj
             GameObject& built = BuildTemplate(inner, &object.transform(), nullptr, path);
             ApplyNode(child, built, tpl, path, true);
         } else {
-            GameObject& built = Create(child.value("name", "GameObject"), &object.transform(),
-                                       nullptr);
+            GameObject& built =
+                Create(child.value("name", "GameObject"), &object.transform(), nullptr);
             ApplyNode(child, built, tpl, path, false);
         }
     }
@@ -320,7 +319,8 @@ void TemplateInstantiator::ApplyComponent(const nlohmann::json& entry, GameObjec
     Component* component = nullptr;
     if (patchExisting) {
         for (const auto& c : object.components()) {
-            if (std::type_index(typeid(*c)) == info->type) {
+            const Component& existing = *c;
+            if (std::type_index(typeid(existing)) == info->type) {
                 component = c.get();
                 break;
             }
@@ -362,8 +362,8 @@ void TemplateInstantiator::ApplyOverrides(const nlohmann::json& overrides, GameO
     }
     for (const auto& [childPath, patch] : overrides.items()) {
         _ctx.where.object = path;
-        Transform* target = childPath.empty() ? &object.transform()
-                                              : object.transform().Find(childPath);
+        Transform* target =
+            childPath.empty() ? &object.transform() : object.transform().Find(childPath);
         if (target == nullptr) {
             Fail("override of missing child '" + childPath + "'");
         }
@@ -373,8 +373,9 @@ void TemplateInstantiator::ApplyOverrides(const nlohmann::json& overrides, GameO
         // Messages name the target by its full path: the parent part of "path/childPath".
         const std::string full = ChildPath(path, childPath);
         const size_t cut = childPath.empty() ? std::string::npos : full.rfind('/');
-        const std::string parentPath =
-            childPath.empty() ? ParentOf(path) : (cut == std::string::npos ? "" : full.substr(0, cut));
+        const std::string parentPath = childPath.empty()
+                                           ? ParentOf(path)
+                                           : (cut == std::string::npos ? "" : full.substr(0, cut));
         ApplyNode(patch, target->gameObject(), tpl, parentPath, true);
     }
 }
@@ -390,8 +391,8 @@ void TemplateInstantiator::ResolveReferences(Scene* scene) {
             const std::string_view rest = std::string_view(ref.path).substr(1);
             const size_t slash = rest.find('/');
             Scene* inScene = scene != nullptr ? scene : ref.scopeRoot->scene();
-            GameObject* root = inScene != nullptr ? inScene->FindRoot(rest.substr(0, slash))
-                                                  : nullptr;
+            GameObject* root =
+                inScene != nullptr ? inScene->FindRoot(rest.substr(0, slash)) : nullptr;
             if (root != nullptr && slash != std::string_view::npos) {
                 Transform* t = root->transform().Find(rest.substr(slash + 1));
                 root = t != nullptr ? &t->gameObject() : nullptr;

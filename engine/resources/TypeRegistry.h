@@ -36,7 +36,8 @@ struct TypeInfo {
 };
 
 // Collects the fields of one type. Components describe themselves with
-//   static void Describe(engine::TypeBuilder& t) { Base::Describe(t); t.Field("_speed", &Me::_speed); }
+//   static void Describe(engine::TypeBuilder& t) { Base::Describe(t); t.Field("_speed",
+//   &Me::_speed); }
 // A member of a base class may be named too: the builder casts to the member's own class.
 class TypeBuilder {
 public:
@@ -92,7 +93,7 @@ public:
 private:
     template <class T>
     static void Describe(TypeInfo& info) {
-        if constexpr (requires(TypeBuilder& b) { T::Describe(b); }) {
+        if constexpr (requires(TypeBuilder & b) { T::Describe(b); }) {
             TypeBuilder builder(info);
             T::Describe(builder);
         }

@@ -81,7 +81,8 @@ protected:
         std::filesystem::create_directories(root);
         registry.Register<Probe>("Probe").Register<Linker>("Linker");
         registry.RegisterStruct<Settings>("Settings");
-        registry.RegisterEnum<Mode>({{"Walk", Mode::Walk}, {"Swim", Mode::Swim}, {"Fly", Mode::Fly}});
+        registry.RegisterEnum<Mode>(
+            {{"Walk", Mode::Walk}, {"Swim", Mode::Swim}, {"Fly", Mode::Fly}});
         resources = std::make_unique<engine::Resources>(root, registry);
         world.CreateScene("test");
     }
@@ -206,8 +207,8 @@ TEST_P(TemplateErrorTest, FailsWithOneClearMessageAndLeavesNothingBehind) {
     } catch (const TemplateError& e) {
         const std::string message = e.what();
         for (const std::string& m : c.mentions) {
-            EXPECT_NE(message.find(m), std::string::npos) << c.label << ": '" << message
-                                                          << "' lacks '" << m << "'";
+            EXPECT_NE(message.find(m), std::string::npos)
+                << c.label << ": '" << message << "' lacks '" << m << "'";
         }
     }
     world.Step(1.0F / 60);
@@ -217,29 +218,42 @@ TEST_P(TemplateErrorTest, FailsWithOneClearMessageAndLeavesNothingBehind) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TemplateErrorTest,
     ::testing::Values(
-        BadCase{"misspelt field",
-                R"({"name": "Fan", "children": [{"name": "Blade", "components": [{"type": "Probe", "speeed": 1}]}]})",
-                {"Bad.json", "object 'Fan/Blade'", "component 'Probe'", "field 'speeed'", "unknown field"}},
-        BadCase{"mistyped field", R"({"name": "Fan", "components": [{"type": "Probe", "count": "three"}]})",
+        BadCase{
+            "misspelt field",
+            R"({"name": "Fan", "children": [{"name": "Blade", "components": [{"type": "Probe", "speeed": 1}]}]})",
+            {"Bad.json", "object 'Fan/Blade'", "component 'Probe'", "field 'speeed'",
+             "unknown field"}},
+        BadCase{"mistyped field",
+                R"({"name": "Fan", "components": [{"type": "Probe", "count": "three"}]})",
                 {"Bad.json", "object 'Fan'", "field 'count'", "whole number"}},
-        BadCase{"unknown component", R"({"name": "Fan", "components": [{"type": "Prob"}]})",
+        BadCase{"unknown component",
+                R"({"name": "Fan", "components": [{"type": "Prob"}]})",
                 {"Bad.json", "object 'Fan'", "unknown component 'Prob'"}},
-        BadCase{"broken child reference", R"({"name": "Fan", "components": [{"type": "Probe", "target": "Nope/Pivot"}]})",
+        BadCase{"broken child reference",
+                R"({"name": "Fan", "components": [{"type": "Probe", "target": "Nope/Pivot"}]})",
                 {"Bad.json", "object 'Fan'", "field 'target'", "Nope/Pivot"}},
-        BadCase{"reference without the component", R"({"name": "Fan", "components": [{"type": "Linker", "probe": ""}]})",
+        BadCase{"reference without the component",
+                R"({"name": "Fan", "components": [{"type": "Linker", "probe": ""}]})",
                 {"Bad.json", "field 'probe'", "no component"}},
-        BadCase{"broken template reference", R"({"name": "Fan", "components": [{"type": "Probe", "spawn": "Race/None"}]})",
+        BadCase{"broken template reference",
+                R"({"name": "Fan", "components": [{"type": "Probe", "spawn": "Race/None"}]})",
                 {"Bad.json", "field 'spawn'", "Race/None"}},
-        BadCase{"unknown instance", R"({"name": "Fan", "children": [{"instance": "Nowhere"}]})",
+        BadCase{"unknown instance",
+                R"({"name": "Fan", "children": [{"instance": "Nowhere"}]})",
                 {"Bad.json", "object 'Fan'", "Nowhere"}},
-        BadCase{"cycle", R"({"name": "Fan", "children": [{"instance": "Loop"}]})", {"contains itself"}},
-        BadCase{"override of a missing child", R"({"name": "Fan", "children": [{"instance": "Inner", "overrides": {"Shallow": {"active": false}}}]})",
-                {"Bad.json", "Shallow"}},
+        BadCase{
+            "cycle", R"({"name": "Fan", "children": [{"instance": "Loop"}]})", {"contains itself"}},
+        BadCase{
+            "override of a missing child",
+            R"({"name": "Fan", "children": [{"instance": "Inner", "overrides": {"Shallow": {"active": false}}}]})",
+            {"Bad.json", "Shallow"}},
         BadCase{"unknown layer", R"({"name": "Fan", "layer": "Lava"})", {"Bad.json", "Lava"}},
-        BadCase{"unknown enum member", R"({"name": "Fan", "components": [{"type": "Probe", "mode": "Dig"}]})",
+        BadCase{"unknown enum member",
+                R"({"name": "Fan", "components": [{"type": "Probe", "mode": "Dig"}]})",
                 {"field 'mode'", "Dig"}},
         BadCase{"unknown node key", R"({"name": "Fan", "childs": []})", {"Bad.json", "childs"}},
-        BadCase{"struct field", R"({"name": "Fan", "components": [{"type": "Probe", "settings": {"duraton": 1}}]})",
+        BadCase{"struct field",
+                R"({"name": "Fan", "components": [{"type": "Probe", "settings": {"duraton": 1}}]})",
                 {"field 'settings'", "duraton"}},
         BadCase{"not JSON", R"({"name": "Fan",)", {"Bad.json", "not valid JSON"}}),
     [](const auto& info) {
@@ -265,7 +279,8 @@ TEST_F(TemplateTest, SceneTemplateBuildsRootsWithSceneReferences) {
     Write("Scenes/menu", R"({"objects": [
         {"name": "Canvas", "children": [{"name": "Bar"}]},
         {"name": "Loader", "components": [{"type": "Probe", "target": "/Canvas/Bar"}]}]})");
-    world.SetSceneBuilder([this](engine::World& w, engine::Scene& s) { resources->BuildScene(w, s); });
+    world.SetSceneBuilder(
+        [this](engine::World& w, engine::Scene& s) { resources->BuildScene(w, s); });
     engine::Scene& scene = world.LoadScene("menu", engine::LoadSceneMode::Additive);
     ASSERT_EQ(scene.roots().size(), 2U);
     auto* probe = scene.roots()[1]->GetComponent<Probe>();
@@ -275,7 +290,8 @@ TEST_F(TemplateTest, SceneTemplateBuildsRootsWithSceneReferences) {
 }
 
 TEST_F(TemplateTest, MissingSceneIsAClearError) {
-    world.SetSceneBuilder([this](engine::World& w, engine::Scene& s) { resources->BuildScene(w, s); });
+    world.SetSceneBuilder(
+        [this](engine::World& w, engine::Scene& s) { resources->BuildScene(w, s); });
     EXPECT_THROW(world.LoadScene("nowhere", engine::LoadSceneMode::Additive), TemplateError);
     EXPECT_EQ(world.GetSceneByName("nowhere"), nullptr);
 }

@@ -1,0 +1,112 @@
+#include "app/WindowHost.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/platform/EngineLog.h"
+
+namespace app {
+
+namespace {
+
+struct SdlWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    ~SdlWindow() {
+        if (context != nullptr) {
+            SDL_GL_DeleteContext(context);
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+bool Open(SdlWindow& w) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        engine::EngineLog::Warning(std::string("No display: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    w.window = SDL_CreateWindow("Varnolt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
+                                720, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (w.window == nullptr) {
+        engine::EngineLog::Warning(std::string("Cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    w.context = SDL_GL_CreateContext(w.window);
+    if (w.context == nullptr) {
+        engine::EngineLog::Warning(std::string("No OpenGL 3.3 context: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetSwapInterval(1);
+    return true;
+}
+
+// Window events become the game's application notifications.
+bool PumpEvents(engine::World& world) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) {
+            return false;
+        }
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    world.NotifyFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    world.NotifyFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    world.NotifyPause(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    world.NotifyPause(false);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool RunInWindow(GameHost& host) {
+    SdlWindow w;
+    if (!Open(w)) {
+        return false;
+    }
+    if (!host.Start()) {
+        return true;
+    }
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool running = true;
+    while (running) {
+        running = PumpEvents(host.world());
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const auto dt = static_cast<float>(static_cast<double>(now - last) / frequency);
+        last = now;
+        running = running && host.Step(std::min(dt, 0.25F));
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(w.window, &width, &height);
+        glViewport(0, 0, width, height);
+        glClearColor(0.53F, 0.75F, 0.92F, 1.0F);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SDL_GL_SwapWindow(w.window);
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,65 @@
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "app/GameHost.h"
+#include "app/WindowHost.h"
+#include "engine/platform/EngineLog.h"
+#include "game/core/Settings.h"
+
+namespace {
+
+constexpr float kHeadlessFrameTime = 1.0F / 60.0F;
+
+int RunHeadless(app::GameHost& host) {
+    if (host.Start()) {
+        while (host.Step(kHeadlessFrameTime)) {
+        }
+    }
+    host.Shutdown();
+    return host.exitCode();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Varnolt: race your rival across land, water and air."};
+    app::HostOptions options;
+    bool version = false;
+    int64_t frames = 0;
+    std::string dataDir;
+    std::string resourcesDir;
+    cli.add_flag("--version", version, "Print the version and exit");
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window, GPU or audio on a fixed 1/60 s frame");
+    auto* framesOption = cli.add_option("--frames", frames, "Run N frames, then quit cleanly")
+                             ->check(CLI::PositiveNumber);
+    cli.add_option("--data-dir", dataDir, "Keep the save file and preferences in DIR");
+    cli.add_option("--resources", resourcesDir, "Read the game's resources from DIR");
+    cli.add_option("--device-id", options.deviceId, "Use ID as this device's identifier");
+    cli.add_option("--seed", options.seed, "Seed the random generator with N");
+    CLI11_PARSE(cli, argc, argv);
+
+    if (version) {
+        std::cout << "varnolt " << game::Settings::VERSION << "\n";
+        return EXIT_SUCCESS;
+    }
+    if (framesOption->count() > 0) {
+        options.frames = frames;
+    }
+    options.dataDir = dataDir;
+    options.resourcesDir = app::GameHost::FindResources(resourcesDir, argv[0]);
+
+    app::GameHost host(options);
+    if (!options.headless) {
+        const bool ranInWindow = app::RunInWindow(host);
+        if (ranInWindow) {
+            host.Shutdown();
+            return host.exitCode();
+        }
+        engine::EngineLog::Warning("Running headless instead");
+    }
+    return RunHeadless(host);
+}
