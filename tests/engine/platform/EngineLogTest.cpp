@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/platform/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine::test {
 namespace {
@@ -12,12 +12,12 @@ TEST(EngineLogTest, SinkReceivesEachLineWithItsLevel) {
     EngineLog::Info("starting");
     EngineLog::Warning("slow frame");
     EngineLog::Error("lost save");
-    ASSERT_EQ(log.lines.size(), 3U);
-    EXPECT_EQ(log.lines[0].level, LogLevel::Info);
-    EXPECT_EQ(log.lines[0].text, "starting");
-    EXPECT_EQ(log.lines[1].level, LogLevel::Warning);
-    EXPECT_EQ(log.lines[2].level, LogLevel::Error);
-    EXPECT_EQ(log.lines[2].text, "lost save");
+    ASSERT_EQ(log.lines().size(), 3U);
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Info);
+    EXPECT_EQ(log.lines()[0].text, "starting");
+    EXPECT_EQ(log.lines()[1].level, LogLevel::Warning);
+    EXPECT_EQ(log.lines()[2].level, LogLevel::Error);
+    EXPECT_EQ(log.lines()[2].text, "lost save");
 }
 
 TEST(EngineLogTest, MinimumLevelDropsQuieterLines) {
@@ -27,9 +27,9 @@ TEST(EngineLogTest, MinimumLevelDropsQuieterLines) {
     EngineLog::Warning("kept");
     EngineLog::SetMinimumLevel(LogLevel::Info);
     EngineLog::Info("kept again");
-    ASSERT_EQ(log.lines.size(), 2U);
-    EXPECT_EQ(log.lines[0].text, "kept");
-    EXPECT_EQ(log.lines[1].text, "kept again");
+    ASSERT_EQ(log.lines().size(), 2U);
+    EXPECT_EQ(log.lines()[0].text, "kept");
+    EXPECT_EQ(log.lines()[1].text, "kept again");
 }
 
 TEST(EngineLogTest, SetSinkHandsBackThePreviousOneAndNests) {
@@ -40,8 +40,8 @@ TEST(EngineLogTest, SetSinkHandsBackThePreviousOneAndNests) {
         EXPECT_TRUE(inner.Contains(LogLevel::Error, "inner only"));
     }
     EngineLog::Error("outer again");
-    ASSERT_EQ(outer.lines.size(), 1U);
-    EXPECT_EQ(outer.lines[0].text, "outer again");
+    ASSERT_EQ(outer.lines().size(), 1U);
+    EXPECT_EQ(outer.lines()[0].text, "outer again");
 }
 
 TEST(EngineLogTest, SinkMayWriteToTheLogItself) {
@@ -56,9 +56,9 @@ TEST(EngineLogTest, SinkMayWriteToTheLogItself) {
     });
     EngineLog::Error("boom");
     EngineLog::SetSink(std::move(capture));
-    ASSERT_EQ(log.lines.size(), 2U);
-    EXPECT_EQ(log.lines[0].text, "boom");
-    EXPECT_EQ(log.lines[1].text, "echo: boom");
+    ASSERT_EQ(log.lines().size(), 2U);
+    EXPECT_EQ(log.lines()[0].text, "boom");
+    EXPECT_EQ(log.lines()[1].text, "echo: boom");
 }
 
 }  // namespace

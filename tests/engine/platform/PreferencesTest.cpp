@@ -7,7 +7,7 @@
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Preferences.h"
-#include "tests/engine/platform/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/engine/platform/TempDir.h"
 
 namespace engine::test {
