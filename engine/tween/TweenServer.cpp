@@ -447,18 +447,24 @@ void TweenServer::MoveTo(Core& core, double position, bool silent, bool backward
 }
 
 void TweenServer::Show(Core& core, int loop, double local, bool forward, bool silent) {
+    const bool reversed = core.loopType == LoopType::Yoyo && loop % 2 == 1;
     float fraction =
         core.duration > 0.0F ? static_cast<float>(local / core.duration) : (forward ? 1.0F : 0.0F);
-    if (core.loopType == LoopType::Yoyo && loop % 2 == 1) {
+    if (reversed) {
         fraction = 1.0F - fraction;
     }
-    const float eased = Eased(core, fraction);
     if (core.isSequence()) {
-        const double time = std::clamp(static_cast<double>(eased) * core.duration, 0.0,
-                                       static_cast<double>(core.duration));
-        ShowTimeline(static_cast<SequenceCore&>(core), time, silent);
+        double time = 0.0;
+        if (core.ease == Ease::Linear && !core.curve) {
+            time = reversed ? core.duration - local : local;  // no round trip through a float
+        } else {
+            time = static_cast<double>(Eased(core, fraction)) * core.duration;
+        }
+        ShowTimeline(static_cast<SequenceCore&>(core),
+                     std::clamp(time, 0.0, static_cast<double>(core.duration)), silent);
         return;
     }
+    const float eased = Eased(core, fraction);
     try {
         core.Apply(eased, loop);
     } catch (const std::exception& e) {
