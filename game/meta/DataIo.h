@@ -8,6 +8,9 @@
 
 namespace metagen {
 
+class MsgPackDataReader;
+class MsgPackDataWriter;
+
 // Source of a read pass. Every operation reports its outcome as a code.
 class IDataReader {
 public:
@@ -24,6 +27,13 @@ public:
     virtual MetaIoError GetContainerSize(int32_t& v) = 0;
     // Closes the innermost open container, skipping its unread entries.
     virtual MetaIoError EndContainer() = 0;
+
+    // The MessagePack reader behind this interface, or nullptr: the sync routines call it
+    // directly, so that the per-value calls of a pass can be inlined.
+    MsgPackDataReader* AsMsgPack() const { return msgpack_; }
+
+protected:
+    MsgPackDataReader* msgpack_ = nullptr;
 };
 
 // Sink of a write pass.
@@ -39,6 +49,12 @@ public:
     // Opens a container that will hold exactly len entries.
     virtual MetaIoError BeginContainer(int32_t len) = 0;
     virtual MetaIoError EndContainer() = 0;
+
+    // The MessagePack writer behind this interface, or nullptr (see IDataReader::AsMsgPack).
+    MsgPackDataWriter* AsMsgPack() const { return msgpack_; }
+
+protected:
+    MsgPackDataWriter* msgpack_ = nullptr;
 };
 
 }  // namespace metagen

@@ -24,28 +24,11 @@ void MemoryStream::SetLength(size_t n) {
     position_ = std::min(position_, length_);
 }
 
-size_t MemoryStream::Read(std::span<uint8_t> dst) {
-    if (position_ >= length_) {
-        return 0;
-    }
-    const size_t n = std::min(dst.size(), length_ - position_);
-    std::memcpy(dst.data(), buffer_.data() + position_, n);
-    position_ += n;
-    return n;
-}
-
-void MemoryStream::Write(std::span<const uint8_t> src) {
-    if (src.empty()) {
-        return;
-    }
-    if (position_ > SIZE_MAX / 2 - src.size()) {
+void MemoryStream::Grow(size_t n) {
+    if (position_ > SIZE_MAX / 2 - n) {
         throw std::length_error("MemoryStream: write beyond the largest size");
     }
-    const size_t end = position_ + src.size();
-    EnsureCapacity(end);
-    std::memcpy(buffer_.data() + position_, src.data(), src.size());
-    position_ = end;
-    length_ = std::max(length_, end);
+    EnsureCapacity(position_ + n);
 }
 
 void MemoryStream::Reserve(size_t capacity) {

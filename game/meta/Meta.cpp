@@ -2,74 +2,6 @@
 
 namespace metagen {
 
-namespace {
-
-template <class T, class ReadFn, class WriteFn>
-void SyncScalar(const MetaSyncContext& ctx, T& v, MetaSyncFieldOpts opts, ReadFn read,
-                WriteFn write) {
-    if (ctx.CanReadField(opts)) {
-        Meta::ensure(Meta::checkRead(read(*ctx.reader, v), opts));
-    } else if (ctx.CanWriteField(opts)) {
-        Meta::ensure(write(*ctx.writer, v));
-    }
-}
-
-template <class T>
-void SyncNumberList(const MetaSyncContext& ctx, std::vector<T>& v, MetaSyncFieldOpts opts) {
-    const int32_t n = Meta::SyncBeginList(ctx, v, opts);
-    if (n == -1) {
-        return;
-    }
-    for (int32_t i = 0; i < n; ++i) {
-        T item = ctx.is_read ? T{} : v[static_cast<size_t>(i)];
-        Meta::Sync(ctx, item, opts);
-        if (ctx.is_read) {
-            v.push_back(item);
-        }
-    }
-    Meta::SyncEndList(ctx);
-}
-
-}  // namespace
-
-void Meta::Sync(const MetaSyncContext& ctx, std::string& v, MetaSyncFieldOpts opts) {
-    SyncScalar(
-        ctx, v, opts, [](IDataReader& r, std::string& x) { return r.ReadString(x); },
-        [](IDataWriter& w, std::string& x) { return w.WriteString(x); });
-}
-
-void Meta::Sync(const MetaSyncContext& ctx, int32_t& v, MetaSyncFieldOpts opts) {
-    SyncScalar(
-        ctx, v, opts, [](IDataReader& r, int32_t& x) { return r.ReadI32(x); },
-        [](IDataWriter& w, int32_t& x) { return w.WriteI32(x); });
-}
-
-void Meta::Sync(const MetaSyncContext& ctx, uint32_t& v, MetaSyncFieldOpts opts) {
-    SyncScalar(
-        ctx, v, opts, [](IDataReader& r, uint32_t& x) { return r.ReadU32(x); },
-        [](IDataWriter& w, uint32_t& x) { return w.WriteU32(x); });
-}
-
-void Meta::Sync(const MetaSyncContext& ctx, bool& v, MetaSyncFieldOpts opts) {
-    SyncScalar(
-        ctx, v, opts, [](IDataReader& r, bool& x) { return r.ReadBool(x); },
-        [](IDataWriter& w, bool& x) { return w.WriteBool(x); });
-}
-
-void Meta::Sync(const MetaSyncContext& ctx, float& v, MetaSyncFieldOpts opts) {
-    SyncScalar(
-        ctx, v, opts, [](IDataReader& r, float& x) { return r.ReadFloat(x); },
-        [](IDataWriter& w, float& x) { return w.WriteFloat(x); });
-}
-
-void Meta::Sync(const MetaSyncContext& ctx, std::vector<int32_t>& v, MetaSyncFieldOpts opts) {
-    SyncNumberList(ctx, v, opts);
-}
-
-void Meta::Sync(const MetaSyncContext& ctx, std::vector<uint32_t>& v, MetaSyncFieldOpts opts) {
-    SyncNumberList(ctx, v, opts);
-}
-
 std::unique_ptr<IMetaStruct> Meta::SyncGeneric(const MetaSyncContext& ctx,
                                                std::unique_ptr<IMetaStruct> v,
                                                MetaSyncFieldOpts opts) {
@@ -105,14 +37,15 @@ std::unique_ptr<IMetaStruct> Meta::SyncGeneric(const MetaSyncContext& ctx,
 int32_t Meta::SyncBeginListGetSize(const MetaSyncContext& ctx, size_t count,
                                    MetaSyncFieldOpts opts) {
     if (ctx.CanReadField(opts)) {
-        const MetaIoError err = ctx.reader->BeginContainer();
+        const MetaIoError err = BeginRead(ctx);
         if (canSkipOptionalRead(err, opts)) {
             LogWarn("Skipping optional array field");
             return -1;
         }
         ensure(err);
         int32_t n = 0;
-        ensure(ctx.reader->GetContainerSize(n));
+        MsgPackDataReader* r = ctx.reader->AsMsgPack();
+        ensure(r != nullptr ? r->GetContainerSize(n) : ctx.reader->GetContainerSize(n));
         return n;
     }
     if (ctx.CanWriteField(opts)) {
@@ -120,26 +53,19 @@ int32_t Meta::SyncBeginListGetSize(const MetaSyncContext& ctx, size_t count,
             throw std::length_error("List too long to write");
         }
         const auto n = static_cast<int32_t>(count);
-        ensure(ctx.writer->BeginContainer(n));
+        ensure(BeginWrite(ctx, n));
         return n;
     }
     return -1;
 }
 
-void Meta::SyncEndList(const MetaSyncContext& ctx) {
-    if (ctx.is_read) {
-        ensure(ctx.reader->EndContainer());
-    } else {
-        ensure(ctx.writer->EndContainer());
-    }
+void Meta::Raise(MetaIoError err) {
+    throw MetaException(err);
 }
 
-MetaIoError Meta::checkRead(MetaIoError err, MetaSyncFieldOpts opts) {
-    if (err != MetaIoError::NONE && HasFlag(opts, MetaSyncFieldOpts::SKIP_OPTIONAL)) {
-        LogWarn("Skipping optional field");
-        return MetaIoError::NONE;
-    }
-    return err;
+MetaIoError Meta::ForgiveOptional() {
+    LogWarn("Skipping optional field");
+    return MetaIoError::NONE;
 }
 
 bool Meta::SameRecord(const IMetaStruct* a, const IMetaStruct* b) {

@@ -46,11 +46,53 @@ public:
 
     static constexpr MetaSyncFieldOpts kNone = MetaSyncFieldOpts::NONE;
 
-    static void Sync(const MetaSyncContext& ctx, std::string& v, MetaSyncFieldOpts opts = kNone);
-    static void Sync(const MetaSyncContext& ctx, int32_t& v, MetaSyncFieldOpts opts = kNone);
-    static void Sync(const MetaSyncContext& ctx, uint32_t& v, MetaSyncFieldOpts opts = kNone);
-    static void Sync(const MetaSyncContext& ctx, bool& v, MetaSyncFieldOpts opts = kNone);
-    static void Sync(const MetaSyncContext& ctx, float& v, MetaSyncFieldOpts opts = kNone);
+    // The scalar fields. A MessagePack reader or writer is called directly (AsMsgPack), so
+    // that a whole record pass inlines; any other goes through its interface.
+    static void Sync(const MetaSyncContext& ctx, std::string& v, MetaSyncFieldOpts opts = kNone) {
+        if (ctx.CanReadField(opts)) {
+            MsgPackDataReader* r = ctx.reader->AsMsgPack();
+            ensure(checkRead(r != nullptr ? r->ReadString(v) : ctx.reader->ReadString(v), opts));
+        } else if (ctx.CanWriteField(opts)) {
+            MsgPackDataWriter* w = ctx.writer->AsMsgPack();
+            ensure(w != nullptr ? w->WriteString(v) : ctx.writer->WriteString(v));
+        }
+    }
+    static void Sync(const MetaSyncContext& ctx, int32_t& v, MetaSyncFieldOpts opts = kNone) {
+        if (ctx.CanReadField(opts)) {
+            MsgPackDataReader* r = ctx.reader->AsMsgPack();
+            ensure(checkRead(r != nullptr ? r->ReadI32(v) : ctx.reader->ReadI32(v), opts));
+        } else if (ctx.CanWriteField(opts)) {
+            MsgPackDataWriter* w = ctx.writer->AsMsgPack();
+            ensure(w != nullptr ? w->WriteI32(v) : ctx.writer->WriteI32(v));
+        }
+    }
+    static void Sync(const MetaSyncContext& ctx, uint32_t& v, MetaSyncFieldOpts opts = kNone) {
+        if (ctx.CanReadField(opts)) {
+            MsgPackDataReader* r = ctx.reader->AsMsgPack();
+            ensure(checkRead(r != nullptr ? r->ReadU32(v) : ctx.reader->ReadU32(v), opts));
+        } else if (ctx.CanWriteField(opts)) {
+            MsgPackDataWriter* w = ctx.writer->AsMsgPack();
+            ensure(w != nullptr ? w->WriteU32(v) : ctx.writer->WriteU32(v));
+        }
+    }
+    static void Sync(const MetaSyncContext& ctx, bool& v, MetaSyncFieldOpts opts = kNone) {
+        if (ctx.CanReadField(opts)) {
+            MsgPackDataReader* r = ctx.reader->AsMsgPack();
+            ensure(checkRead(r != nullptr ? r->ReadBool(v) : ctx.reader->ReadBool(v), opts));
+        } else if (ctx.CanWriteField(opts)) {
+            MsgPackDataWriter* w = ctx.writer->AsMsgPack();
+            ensure(w != nullptr ? w->WriteBool(v) : ctx.writer->WriteBool(v));
+        }
+    }
+    static void Sync(const MetaSyncContext& ctx, float& v, MetaSyncFieldOpts opts = kNone) {
+        if (ctx.CanReadField(opts)) {
+            MsgPackDataReader* r = ctx.reader->AsMsgPack();
+            ensure(checkRead(r != nullptr ? r->ReadFloat(v) : ctx.reader->ReadFloat(v), opts));
+        } else if (ctx.CanWriteField(opts)) {
+            MsgPackDataWriter* w = ctx.writer->AsMsgPack();
+            ensure(w != nullptr ? w->WriteFloat(v) : ctx.writer->WriteFloat(v));
+        }
+    }
 
     // An enum field travels as its number.
     template <MetaEnum E>
@@ -63,15 +105,19 @@ public:
     }
 
     static void Sync(const MetaSyncContext& ctx, std::vector<int32_t>& v,
-                     MetaSyncFieldOpts opts = kNone);
+                     MetaSyncFieldOpts opts = kNone) {
+        SyncNumberList(ctx, v, opts);
+    }
     static void Sync(const MetaSyncContext& ctx, std::vector<uint32_t>& v,
-                     MetaSyncFieldOpts opts = kNone);
+                     MetaSyncFieldOpts opts = kNone) {
+        SyncNumberList(ctx, v, opts);
+    }
 
     // A nested record of a fixed class: one container of its fields.
     template <MetaRecord T>
     static void Sync(const MetaSyncContext& ctx, T& v, MetaSyncFieldOpts opts = kNone) {
         if (ctx.CanReadField(opts)) {
-            const MetaIoError err = ctx.reader->BeginContainer();
+            const MetaIoError err = BeginRead(ctx);
             if (canSkipOptionalRead(err, opts)) {
                 LogWarn("Skipping optional struct field");
                 return;
@@ -79,11 +125,11 @@ public:
             ensure(err);
             v.reset();
             v.syncFields(ctx);
-            ensure(ctx.reader->EndContainer());
+            ensure(EndRead(ctx));
         } else if (ctx.CanWriteField(opts)) {
-            ensure(ctx.writer->BeginContainer(getWriteFieldsCount(ctx, v)));
+            ensure(BeginWrite(ctx, getWriteFieldsCount(ctx, v)));
             v.syncFields(ctx);
-            ensure(ctx.writer->EndContainer());
+            ensure(EndWrite(ctx));
         }
     }
 
@@ -98,9 +144,8 @@ public:
         if (ctx.is_read) {
             v.clear();
             for (int32_t i = 0; i < n; ++i) {
-                T item;
-                Sync(ctx, item, opts);
-                v.push_back(std::move(item));
+                // Built in place; a failure leaves the list with the element partly read.
+                Sync(ctx, v.emplace_back(), opts);
             }
         } else {
             for (int32_t i = 0; i < n; ++i) {
@@ -193,7 +238,9 @@ public:
         return n;
     }
 
-    static void SyncEndList(const MetaSyncContext& ctx);
+    static void SyncEndList(const MetaSyncContext& ctx) {
+        ensure(ctx.is_read ? EndRead(ctx) : EndWrite(ctx));
+    }
 
     static int32_t getWriteFieldsCount(const MetaSyncContext& ctx, const IMetaStruct& v) {
         return ctx.IsMaskUsed() ? v.getWritableFieldsCount() : v.getFieldsCount();
@@ -243,11 +290,17 @@ public:
     }
 
     static void ensure(MetaIoError err) {
-        if (err != MetaIoError::NONE) {
-            throw MetaException(err);
+        if (err != MetaIoError::NONE) [[unlikely]] {
+            Raise(err);
         }
     }
-    static MetaIoError checkRead(MetaIoError err, MetaSyncFieldOpts opts);
+    static MetaIoError checkRead(MetaIoError err, MetaSyncFieldOpts opts) {
+        if (err != MetaIoError::NONE && HasFlag(opts, MetaSyncFieldOpts::SKIP_OPTIONAL))
+            [[unlikely]] {
+            return ForgiveOptional();
+        }
+        return err;
+    }
     static bool canSkipOptionalRead(MetaIoError err, MetaSyncFieldOpts opts) {
         return err != MetaIoError::NONE && HasFlag(opts, MetaSyncFieldOpts::SKIP_OPTIONAL);
     }
@@ -255,6 +308,63 @@ public:
     static constexpr size_t kMaxListReserve = 4096;
 
 private:
+    template <class T>
+    static void SyncNumberList(const MetaSyncContext& ctx, std::vector<T>& v,
+                               MetaSyncFieldOpts opts) {
+        const int32_t n = SyncBeginList(ctx, v, opts);
+        if (n == -1) {
+            return;
+        }
+        // The elements are synced with no options, so over MessagePack each one is exactly
+        // one read or write: done here in one loop without the per-field checks.
+        if (ctx.is_read) {
+            MsgPackDataReader* r = ctx.reader->AsMsgPack();
+            for (int32_t i = 0; i < n; ++i) {
+                T item{};
+                if (r != nullptr) {
+                    ensure(ReadNumber(*r, item));
+                } else {
+                    Sync(ctx, item, opts);
+                }
+                v.push_back(item);
+            }
+        } else {
+            MsgPackDataWriter* w = ctx.writer->AsMsgPack();
+            for (int32_t i = 0; i < n; ++i) {
+                if (w != nullptr) {
+                    ensure(WriteNumber(*w, v[static_cast<size_t>(i)]));
+                } else {
+                    Sync(ctx, v[static_cast<size_t>(i)], opts);
+                }
+            }
+        }
+        SyncEndList(ctx);
+    }
+    static MetaIoError ReadNumber(MsgPackDataReader& r, int32_t& v) { return r.ReadI32(v); }
+    static MetaIoError ReadNumber(MsgPackDataReader& r, uint32_t& v) { return r.ReadU32(v); }
+    static MetaIoError WriteNumber(MsgPackDataWriter& w, int32_t v) { return w.WriteI32(v); }
+    static MetaIoError WriteNumber(MsgPackDataWriter& w, uint32_t v) { return w.WriteU32(v); }
+
+    static MetaIoError BeginRead(const MetaSyncContext& ctx) {
+        MsgPackDataReader* r = ctx.reader->AsMsgPack();
+        return r != nullptr ? r->BeginContainer() : ctx.reader->BeginContainer();
+    }
+    static MetaIoError EndRead(const MetaSyncContext& ctx) {
+        MsgPackDataReader* r = ctx.reader->AsMsgPack();
+        return r != nullptr ? r->EndContainer() : ctx.reader->EndContainer();
+    }
+    static MetaIoError BeginWrite(const MetaSyncContext& ctx, int32_t n) {
+        MsgPackDataWriter* w = ctx.writer->AsMsgPack();
+        return w != nullptr ? w->BeginContainer(n) : ctx.writer->BeginContainer(n);
+    }
+    static MetaIoError EndWrite(const MetaSyncContext& ctx) {
+        MsgPackDataWriter* w = ctx.writer->AsMsgPack();
+        return w != nullptr ? w->EndContainer() : ctx.writer->EndContainer();
+    }
+
+    [[noreturn]] static void Raise(MetaIoError err);
+    static MetaIoError ForgiveOptional();
+
     template <MetaRecord T>
     static std::unique_ptr<T> CastTo(std::unique_ptr<IMetaStruct> r) {
         if (!r) {

@@ -7,6 +7,7 @@
 namespace metagen {
 
 MsgPackDataReader::MsgPackDataReader(Stream& stream) : stream_(&stream), io_(stream) {
+    msgpack_ = this;
     stack_.reserve(16);
 }
 
@@ -19,43 +20,6 @@ void MsgPackDataReader::reset(Stream& stream) {
 void MsgPackDataReader::setPos(size_t pos) {
     stream_->SetPosition(pos);
     stack_.clear();
-}
-
-MetaIoError MsgPackDataReader::ReadI32(int32_t& v) {
-    MetaIoError err = MetaIoError::NONE;
-    v = nextInt(err);
-    return err;
-}
-
-MetaIoError MsgPackDataReader::ReadU32(uint32_t& v) {
-    MetaIoError err = MetaIoError::NONE;
-    v = nextUint(err);
-    return err;
-}
-
-MetaIoError MsgPackDataReader::ReadBool(bool& v) {
-    MetaIoError err = MetaIoError::NONE;
-    v = nextBool(err);
-    return err;
-}
-
-MetaIoError MsgPackDataReader::ReadFloat(float& v) {
-    if (const MetaIoError err = NextValue(); err != MetaIoError::NONE) {
-        return err;
-    }
-    if (io_.IsUnsigned()) {
-        v = static_cast<float>(io_.ValueUnsigned);
-    } else if (io_.IsSigned()) {
-        v = static_cast<float>(io_.ValueSigned);
-    } else if (io_.Type == MsgPack::TypePrefixes::Double) {
-        v = static_cast<float>(io_.ValueDouble);
-    } else if (io_.Type == MsgPack::TypePrefixes::Float) {
-        v = io_.ValueFloat;
-    } else {
-        return Mismatch();
-    }
-    MoveNext();
-    return MetaIoError::NONE;
 }
 
 MetaIoError MsgPackDataReader::ReadString(std::string& v) {
@@ -72,106 +36,13 @@ MetaIoError MsgPackDataReader::ReadString(std::string& v) {
     return MetaIoError::NONE;
 }
 
-MetaIoError MsgPackDataReader::BeginContainer() {
-    if (const MetaIoError err = NextValue(); err != MetaIoError::NONE) {
-        return err;
-    }
-    if (!io_.IsArray()) {
-        return Mismatch();
-    }
-    // Every entry takes at least one byte: a longer claim is cut-short data.
-    if (!io_.CanHold(io_.Length)) {
-        return MetaIoError::FAIL_READ;
-    }
-    stack_.push_back({static_cast<int64_t>(io_.Length) - 1, 0});
-    return MetaIoError::NONE;
-}
-
-MetaIoError MsgPackDataReader::GetContainerSize(int32_t& v) {
-    if (!io_.IsArray()) {
-        return Mismatch();
-    }
-    if (io_.Length > static_cast<uint32_t>(INT32_MAX)) {
-        return MetaIoError::FAIL_READ;
-    }
-    v = static_cast<int32_t>(io_.Length);
-    return MetaIoError::NONE;
-}
-
-MetaIoError MsgPackDataReader::EndContainer() {
-    if (stack_.empty()) {
-        throw std::logic_error("EndContainer without an open container");
-    }
-    const bool complete = SkipTrailingFields();
-    stack_.pop_back();
-    MoveNext();
-    return complete ? MetaIoError::NONE : MetaIoError::FAIL_READ;
-}
-
-MetaIoError MsgPackDataReader::NextValue() {
-    if (!ContainerPositionValid()) {
-        return MetaIoError::DATA_MISSING;
-    }
-    if (!io_.Read()) {
-        return MetaIoError::FAIL_READ;
-    }
-    return MetaIoError::NONE;
-}
-
-int32_t MsgPackDataReader::nextInt(MetaIoError& err) {
-    err = NextValue();
-    if (err != MetaIoError::NONE) {
-        return 0;
-    }
-    MoveNext();
-    if (io_.IsSigned()) {
-        return io_.ValueSigned;
-    }
-    if (io_.IsUnsigned()) {
-        return static_cast<int32_t>(io_.ValueUnsigned);
-    }
-    err = Mismatch();
-    return 0;
-}
-
-uint32_t MsgPackDataReader::nextUint(MetaIoError& err) {
-    err = NextValue();
-    if (err != MetaIoError::NONE) {
-        return 0;
-    }
-    MoveNext();
-    if (io_.IsUnsigned()) {
-        return io_.ValueUnsigned;
-    }
-    if (io_.IsSigned()) {
-        return static_cast<uint32_t>(io_.ValueSigned);
-    }
-    err = Mismatch();
-    return 0;
-}
-
-bool MsgPackDataReader::nextBool(MetaIoError& err) {
-    err = NextValue();
-    if (err != MetaIoError::NONE) {
-        return false;
-    }
-    MoveNext();
-    if (io_.IsBoolean()) {
-        return io_.ValueBoolean;
-    }
-    if (io_.IsUnsigned()) {
-        return io_.ValueUnsigned != 0;
-    }
-    if (io_.IsSigned()) {
-        return io_.ValueSigned != 0;
-    }
-    err = Mismatch();
-    return false;
-}
-
 MetaIoError MsgPackDataReader::Mismatch() const {
     Meta::LogWarn("Got type: " + std::string(MsgPack::TypeName(io_.Type)));
     return MetaIoError::TYPE_DONT_MATCH;
+}
+
+void MsgPackDataReader::ThrowNothingOpen() {
+    throw std::logic_error("EndContainer without an open container");
 }
 
 bool MsgPackDataReader::SkipField() {
@@ -205,20 +76,6 @@ bool MsgPackDataReader::SkipTrailingFields() {
         MoveNext();
     }
     return true;
-}
-
-int64_t MsgPackDataReader::ContainerEntriesLeft() const {
-    if (stack_.empty()) {
-        return 0;
-    }
-    const ContainerPosition& top = stack_.back();
-    return top.max - top.curr;
-}
-
-void MsgPackDataReader::MoveNext() {
-    if (!stack_.empty()) {
-        ++stack_.back().curr;
-    }
 }
 
 }  // namespace metagen

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <cstring>
 #include <span>
 
 #include "game/meta/Utf8.h"
@@ -10,6 +11,24 @@
 namespace MsgPack {
 
 namespace {
+
+uint16_t Be16(const uint8_t* p) {
+    uint16_t v = 0;
+    std::memcpy(&v, p, 2);
+    return std::endian::native == std::endian::little ? __builtin_bswap16(v) : v;
+}
+
+uint32_t Be32(const uint8_t* p) {
+    uint32_t v = 0;
+    std::memcpy(&v, p, 4);
+    return std::endian::native == std::endian::little ? __builtin_bswap32(v) : v;
+}
+
+uint64_t Be64(const uint8_t* p) {
+    uint64_t v = 0;
+    std::memcpy(&v, p, 8);
+    return std::endian::native == std::endian::little ? __builtin_bswap64(v) : v;
+}
 
 std::string ByteText(int b) {
     char text[8];
@@ -19,17 +38,19 @@ std::string ByteText(int b) {
 
 }  // namespace
 
-bool MsgPackReader::Read() {
-    const int b = stream_->ReadByte();
-    if (b < 0) {
-        return false;
+void MsgPackReader::Reset(metagen::Stream& stream) {
+    stream_ = &stream;
+    memory_ = dynamic_cast<metagen::MemoryStream*>(&stream);
+}
+
+size_t MsgPackReader::Take(uint8_t* dst, size_t n) {
+    if (memory_ != nullptr) {
+        return memory_->Read(std::span<uint8_t>(dst, n));
     }
-    if (b <= 0x7F) {
-        Type = TypePrefixes::PositiveFixNum;
-        ValueSigned = b;
-        ValueUnsigned = static_cast<uint32_t>(b);
-        return true;
-    }
+    return stream_->ReadFully(std::span<uint8_t>(dst, n));
+}
+
+bool MsgPackReader::ReadTagged(int b) {
     if (b >= 0xE0) {
         Type = TypePrefixes::NegativeFixNum;
         ValueSigned = static_cast<int8_t>(b);
@@ -38,16 +59,6 @@ bool MsgPackReader::Read() {
     if (b <= 0x8F) {
         Type = TypePrefixes::FixMap;
         Length = static_cast<uint32_t>(b & 0x0F);
-        return true;
-    }
-    if (b <= 0x9F) {
-        Type = TypePrefixes::FixArray;
-        Length = static_cast<uint32_t>(b & 0x0F);
-        return true;
-    }
-    if (b <= 0xBF) {
-        Type = TypePrefixes::FixRaw;
-        Length = static_cast<uint32_t>(b & 0x1F);
         return true;
     }
     switch (b) {
@@ -60,116 +71,64 @@ bool MsgPackReader::Read() {
             ValueBoolean = b == 0xC3;
             return true;
         case 0xCA:
-            ReadPayload(4);
             Type = TypePrefixes::Float;
-            ValueFloat = std::bit_cast<float>(Be32());
+            ValueFloat = std::bit_cast<float>(Be32(ReadPayload(4)));
             return true;
         case 0xCB:
-            ReadPayload(8);
             Type = TypePrefixes::Double;
-            ValueDouble = std::bit_cast<double>(Be64());
+            ValueDouble = std::bit_cast<double>(Be64(ReadPayload(8)));
             return true;
         case 0xCC:
-            ReadPayload(1);
             Type = TypePrefixes::UInt8;
-            ValueUnsigned = scratch_[0];
+            ValueUnsigned = *ReadPayload(1);
             return true;
         case 0xCD:
-            ReadPayload(2);
             Type = TypePrefixes::UInt16;
-            ValueUnsigned = Be16();
+            ValueUnsigned = Be16(ReadPayload(2));
             return true;
         case 0xCE:
-            ReadPayload(4);
             Type = TypePrefixes::UInt32;
-            ValueUnsigned = Be32();
+            ValueUnsigned = Be32(ReadPayload(4));
             return true;
         case 0xCF:
-            ReadPayload(8);
             Type = TypePrefixes::UInt64;
-            ValueUnsigned64 = Be64();
+            ValueUnsigned64 = Be64(ReadPayload(8));
             return true;
         case 0xD0:
-            ReadPayload(1);
             Type = TypePrefixes::Int8;
-            ValueSigned = static_cast<int8_t>(scratch_[0]);
+            ValueSigned = static_cast<int8_t>(*ReadPayload(1));
             return true;
         case 0xD1:
-            ReadPayload(2);
             Type = TypePrefixes::Int16;
-            ValueSigned = static_cast<int16_t>(Be16());
+            ValueSigned = static_cast<int16_t>(Be16(ReadPayload(2)));
             return true;
         case 0xD2:
-            ReadPayload(4);
             Type = TypePrefixes::Int32;
-            ValueSigned = static_cast<int32_t>(Be32());
+            ValueSigned = static_cast<int32_t>(Be32(ReadPayload(4)));
             return true;
         case 0xD3:
-            ReadPayload(8);
             Type = TypePrefixes::Int64;
-            ValueSigned64 = static_cast<int64_t>(Be64());
+            ValueSigned64 = static_cast<int64_t>(Be64(ReadPayload(8)));
             return true;
         case 0xDA:
         case 0xDC:
         case 0xDE:
-            ReadPayload(2);
+            Length = Be16(ReadPayload(2));
             Type = static_cast<TypePrefixes>(b);
-            Length = Be16();
             return true;
         case 0xDB:
         case 0xDD:
         case 0xDF:
-            ReadPayload(4);
+            Length = Be32(ReadPayload(4));
             Type = static_cast<TypePrefixes>(b);
-            Length = Be32();
             return true;
         default:
             throw FormatError("Unsupported MessagePack type byte " + ByteText(b));
     }
 }
 
-bool MsgPackReader::IsSigned() const {
-    switch (Type) {
-        case TypePrefixes::PositiveFixNum:
-        case TypePrefixes::NegativeFixNum:
-        case TypePrefixes::Int8:
-        case TypePrefixes::Int16:
-        case TypePrefixes::Int32:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool MsgPackReader::IsUnsigned() const {
-    switch (Type) {
-        case TypePrefixes::PositiveFixNum:
-        case TypePrefixes::UInt8:
-        case TypePrefixes::UInt16:
-        case TypePrefixes::UInt32:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool MsgPackReader::IsRaw() const {
-    return Type == TypePrefixes::FixRaw || Type == TypePrefixes::Raw16 ||
-           Type == TypePrefixes::Raw32;
-}
-
-bool MsgPackReader::IsArray() const {
-    return Type == TypePrefixes::FixArray || Type == TypePrefixes::Array16 ||
-           Type == TypePrefixes::Array32;
-}
-
-bool MsgPackReader::IsMap() const {
-    return Type == TypePrefixes::FixMap || Type == TypePrefixes::Map16 ||
-           Type == TypePrefixes::Map32;
-}
-
 size_t MsgPackReader::ReadValueRaw(uint8_t* buf, size_t offset, size_t count) {
-    return stream_->ReadFully(std::span<uint8_t>(buf + offset, count));
+    return Take(buf + offset, count);
 }
 
 bool MsgPackReader::ReadRawString(std::string& out) {
@@ -181,7 +140,7 @@ bool MsgPackReader::ReadRawString(std::string& out) {
     if (stream_->CanSeek()) {
         // The length has been checked against what the stream holds, so it is safe to size.
         text.resize(n);
-        if (stream_->ReadFully(std::span(reinterpret_cast<uint8_t*>(text.data()), n)) != n) {
+        if (Take(reinterpret_cast<uint8_t*>(text.data()), n) != n) {
             return false;
         }
     } else {
@@ -224,32 +183,15 @@ bool MsgPackReader::SkipRaw() {
     return true;
 }
 
-bool MsgPackReader::CanHold(uint64_t count) const {
-    const int64_t left = stream_->Remaining();
-    return left < 0 || count <= static_cast<uint64_t>(left);
-}
-
-void MsgPackReader::ReadPayload(size_t n) {
-    if (stream_->ReadFully(std::span<uint8_t>(scratch_, n)) != n) {
-        throw FormatError("Truncated MessagePack value");
+const uint8_t* MsgPackReader::ReadPayload(size_t n) {
+    if (memory_ != nullptr) {
+        if (const uint8_t* p = memory_->Consume(n)) {
+            return p;
+        }
+    } else if (stream_->ReadFully(std::span<uint8_t>(scratch_, n)) == n) {
+        return scratch_;
     }
-}
-
-uint16_t MsgPackReader::Be16() const {
-    return static_cast<uint16_t>((scratch_[0] << 8) | scratch_[1]);
-}
-
-uint32_t MsgPackReader::Be32() const {
-    return (static_cast<uint32_t>(scratch_[0]) << 24) | (static_cast<uint32_t>(scratch_[1]) << 16) |
-           (static_cast<uint32_t>(scratch_[2]) << 8) | scratch_[3];
-}
-
-uint64_t MsgPackReader::Be64() const {
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) {
-        v = (v << 8) | scratch_[i];
-    }
-    return v;
+    throw FormatError("Truncated MessagePack value");
 }
 
 }  // namespace MsgPack

@@ -427,14 +427,22 @@ std::string EmitHeader(const Schema& schema, const std::string& file) {
     }
     o << "#include \"game/meta/IMetaStruct.h\"\n#include \"game/meta/MetaSyncContext.h\"\n\n"
       << "namespace game {\n";
+    std::set<std::string> bases;
+    for (const Record& r : schema.records) {
+        bases.insert(r.base);
+    }
     for (const Record& r : schema.records) {
         if (r.file != file) {
             continue;
         }
+        // A record no other record derives from is final, so that its calls bind statically.
+        const std::string final_mark = bases.count(r.name) != 0 ? "" : " final";
         const std::string base =
             !r.base.empty() ? r.base
                             : (r.value ? "metagen::IMetaStruct" : "metagen::BaseMetaStruct");
-        o << "\n" << (r.value ? "struct " : "class ") << r.name << " : public " << base << " {\n";
+        o << "\n"
+          << (r.value ? "struct " : "class ") << r.name << final_mark << " : public " << base
+          << " {\n";
         if (!r.value) {
             o << "public:\n";
         }
