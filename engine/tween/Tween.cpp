@@ -223,11 +223,10 @@ SequenceCore& AsSequence(Core* c) {
     return static_cast<SequenceCore&>(*c);
 }
 
-Core& Child(const Tween& tween, Core* resolved) {
+Core& Child(Core* resolved) {
     if (resolved == nullptr) {
         throw std::invalid_argument("the tween given to the sequence does not exist");
     }
-    (void)tween;
     return *resolved;
 }
 
@@ -253,25 +252,25 @@ double SaneTime(float seconds) {
 
 Sequence& Sequence::Append(const Tween& tween) {
     SequenceCore& s = AsSequence(core());
-    _server->Nest(s, Child(tween, tween.core()), s.duration);
+    _server->Nest(s, Child(tween.core()), s.duration);
     return *this;
 }
 
 Sequence& Sequence::Join(const Tween& tween) {
     SequenceCore& s = AsSequence(core());
-    _server->Nest(s, Child(tween, tween.core()), s.lastStart);
+    _server->Nest(s, Child(tween.core()), s.lastStart);
     return *this;
 }
 
 Sequence& Sequence::Insert(float atSeconds, const Tween& tween) {
     SequenceCore& s = AsSequence(core());
-    _server->Nest(s, Child(tween, tween.core()), SaneTime(atSeconds));
+    _server->Nest(s, Child(tween.core()), SaneTime(atSeconds));
     return *this;
 }
 
 Sequence& Sequence::Prepend(const Tween& tween) {
     SequenceCore& s = AsSequence(core());
-    Core& child = Child(tween, tween.core());
+    Core& child = Child(tween.core());
     RequireOpen(s);
     const double span = child.loops < 0 ? child.delay + child.duration : child.Span();
     Shift(s, span);
