@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/util/EnumConsumable.h"
+#include "game/autogen/Enums.h"
 
 namespace game {
 
