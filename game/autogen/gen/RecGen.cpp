@@ -3,7 +3,8 @@
 //
 //   varnolt_recgen <schema file> <output directory>
 //
-// Writes <output>/game/autogen/{Enums.h, <file>.h..., Records.cpp, AutogenBundleTable.cpp};
+// Writes <output>/game/autogen/{Enums.h, <file>.h..., Records.cpp, AutogenBundleTable.cpp,
+// RecordsJson.h, RecordsJson.cpp};
 // a file whose content would not change is left untouched so that the build stays quiet.
 
 #include <zlib.h>
@@ -592,6 +593,418 @@ std::string EmitBundleTable(const Schema& schema) {
     return o.str();
 }
 
+// JSON form of the records, for the content tools: field names as keys, enums as member names,
+// polymorphic records as objects that name their class under "class".
+
+// Every field of r in wire order, inherited ones first.
+std::vector<const Field*> AllFields(const Schema& schema, const Record& r) {
+    std::vector<const Field*> fields;
+    if (!r.base.empty()) {
+        fields = AllFields(schema, schema.records[schema.record_index.at(r.base)]);
+    }
+    for (const Field& f : r.fields) {
+        fields.push_back(&f);
+    }
+    return fields;
+}
+
+std::string EmitJsonHeader(const Schema& schema) {
+    std::ostringstream o;
+    o << kBanner << "#pragma once\n\n"
+      << "#include <cstdint>\n#include <memory>\n#include <stdexcept>\n#include <string_view>\n\n"
+      << "#include <nlohmann/json.hpp>\n\n"
+      << "#include \"game/autogen/Enums.h\"\n#include \"game/autogen/RecordType.h\"\n";
+    for (const std::string& file : schema.files) {
+        o << "#include \"game/autogen/" << file << ".h\"\n";
+    }
+    o << "#include \"game/meta/IMetaStruct.h\"\n\nnamespace game {\n\n"
+      << "// JSON that does not fit a record; the message names the record and the field, e.g.\n"
+      << "// \"ConfGameLevels.levels[2].levelType: ...\".\n"
+      << "class RecordJsonError : public std::runtime_error {\npublic:\n"
+      << "    using std::runtime_error::runtime_error;\n};\n\n"
+      << "// A record as a JSON object of its fields (inherited ones included), enums as member\n"
+      << "// names, polymorphic fields as objects naming their class under \"class\". FromJson\n"
+      << "// reads such an object into v: fields it leaves out keep their value, unknown fields,\n"
+      << "// wrong kinds and numbers out of range raise RecordJsonError. Enum values without a\n"
+      << "// member name are written, and may be read, as numbers.\n";
+    for (const Record& r : schema.records) {
+        o << "nlohmann::json ToJson(const " << r.name << "& v);\n"
+          << "void FromJson(const nlohmann::json& j, " << r.name << "& v);\n";
+    }
+    o << "\n// Any record, with its class name under \"class\".\n"
+      << "nlohmann::json RecordToJson(const metagen::IMetaStruct& record);\n"
+      << "// A new record of the class with that id, read from j (a \"class\" key, when present,\n"
+      << "// must name that class). Throws RecordJsonError, also for an id no record class has.\n"
+      << "std::unique_ptr<metagen::IMetaStruct> RecordFromJson(uint32_t class_id,\n"
+      << "                                                     const nlohmann::json& j);\n"
+      << "// The same, for the class that j names under \"class\".\n"
+      << "std::unique_ptr<metagen::IMetaStruct> RecordFromJson(const nlohmann::json& j);\n\n"
+      << "// Every record class of the schema (save records included), by name or class id.\n"
+      << "const RecordType* FindRecordType(std::string_view name);\n"
+      << "const RecordType* FindRecordType(uint32_t class_id);\n\n"
+      << "}  // namespace game\n";
+    return o.str();
+}
+
+const char* kJsonSupport = R"(namespace {
+
+using nlohmann::json;
+using metagen::IMetaStruct;
+
+[[noreturn]] void Fail(const std::string& path, const std::string& what) {
+    throw RecordJsonError(path + ": " + what);
+}
+
+std::string Got(const json& j) { return std::string("got ") + j.type_name() + " " + j.dump(); }
+
+uint32_t ReadUint(const json& j, const std::string& path) {
+    if (j.is_number_unsigned() && j.get<uint64_t>() <= UINT32_MAX) {
+        return static_cast<uint32_t>(j.get<uint64_t>());
+    }
+    if (j.is_number_integer() && j.get<int64_t>() >= 0 && j.get<int64_t>() <= UINT32_MAX) {
+        return static_cast<uint32_t>(j.get<int64_t>());
+    }
+    Fail(path, "expected an unsigned 32-bit integer, " + Got(j));
+}
+
+int32_t ReadInt(const json& j, const std::string& path) {
+    if (j.is_number_unsigned() && j.get<uint64_t>() <= INT32_MAX) {
+        return static_cast<int32_t>(j.get<uint64_t>());
+    }
+    if (j.is_number_integer() && j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX) {
+        return static_cast<int32_t>(j.get<int64_t>());
+    }
+    Fail(path, "expected a 32-bit integer, " + Got(j));
+}
+
+float ReadFloat(const json& j, const std::string& path) {
+    if (!j.is_number()) {
+        Fail(path, "expected a number, " + Got(j));
+    }
+    return static_cast<float>(j.get<double>());
+}
+
+bool ReadBool(const json& j, const std::string& path) {
+    if (!j.is_boolean()) {
+        Fail(path, "expected true or false, " + Got(j));
+    }
+    return j.get<bool>();
+}
+
+std::string ReadString(const json& j, const std::string& path) {
+    if (!j.is_string()) {
+        Fail(path, "expected a string, " + Got(j));
+    }
+    return j.get<std::string>();
+}
+
+// The shortest decimal that reads back as the same float, so 0.1f is written 0.1.
+json FloatJson(float v) {
+    if (!std::isfinite(v)) {
+        return json(static_cast<double>(v));
+    }
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    return json(std::strtod(std::string(buf, end).c_str(), nullptr));
+}
+
+const json& ArrayAt(const json& j, const std::string& path) {
+    if (!j.is_array()) {
+        Fail(path, "expected an array, " + Got(j));
+    }
+    return j;
+}
+
+std::string Index(const std::string& path, size_t i) {
+    return path + "[" + std::to_string(i) + "]";
+}
+
+void CheckObject(const json& j, std::string_view record, std::span<const std::string_view> fields,
+                 const std::string& path) {
+    if (!j.is_object()) {
+        Fail(path, "expected an object of " + std::string(record) + ", " + Got(j));
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() == "class") {
+            if (!it->is_string() || it->get_ref<const std::string&>() != record) {
+                Fail(path, "class " + it->dump() + " where " + std::string(record) +
+                               " is expected");
+            }
+            continue;
+        }
+        if (std::find(fields.begin(), fields.end(), it.key()) == fields.end()) {
+            Fail(path, "unknown field \"" + it.key() + "\" of " + std::string(record));
+        }
+    }
+}
+
+json WriteAny(const IMetaStruct& v);
+void ReadInto(const json& j, IMetaStruct& v, const std::string& path);
+
+std::unique_ptr<IMetaStruct> ReadAny(const json& j, const RecordType& base,
+                                     const std::string& path) {
+    if (!j.is_object()) {
+        Fail(path, "expected an object of " + std::string(base.name) + ", " + Got(j));
+    }
+    const auto cls = j.find("class");
+    if (cls == j.end() || !cls->is_string()) {
+        Fail(path, "a " + std::string(base.name) + " names its class under \"class\"");
+    }
+    const RecordType* type = FindRecordType(cls->get_ref<const std::string&>());
+    if (type == nullptr) {
+        Fail(path, "unknown record class " + cls->dump());
+    }
+    if (!type->DerivesFrom(base)) {
+        Fail(path, std::string(type->name) + " is not a " + base.name);
+    }
+    std::unique_ptr<IMetaStruct> record = type->create();
+    ReadInto(j, *record, path);
+    return record;
+}
+
+template <class T>
+std::unique_ptr<T> ReadPoly(const json& j, const std::string& path) {
+    if (j.is_null()) {
+        return nullptr;
+    }
+    std::unique_ptr<IMetaStruct> record = ReadAny(j, T::kType, path);
+    T* typed = dynamic_cast<T*>(record.get());
+    if (typed == nullptr) {
+        Fail(path, "not a " + std::string(T::kType.name));
+    }
+    record.release();
+    return std::unique_ptr<T>(typed);
+}
+
+)";
+
+std::string WriteStatement(const Field& f) {
+    const std::string src = "v." + f.name;
+    const std::string dst = "j[\"" + f.name + "\"]";
+    switch (f.kind) {
+        case Kind::Scalar:
+            return dst + " = " + (f.type == "float" ? "FloatJson(" + src + ")" : src) + ";";
+        case Kind::Enum:
+            return dst + " = EnumToJson(" + src + ");";
+        case Kind::Record:
+            return "{\n        json o = json::object();\n        WriteFields(" + src +
+                   ", o);\n        " + dst + " = std::move(o);\n    }";
+        case Kind::Poly:
+            return dst + " = " + src + " ? WriteAny(*" + src + ") : json(nullptr);";
+        case Kind::NumberList:
+            return dst + " = " + src + ";";
+        case Kind::EnumList:
+            return "{\n        json a = json::array();\n        for (const auto e : " + src +
+                   ") {\n            a.push_back(EnumToJson(e));\n        }\n        " + dst +
+                   " = std::move(a);\n    }";
+        case Kind::RecordList:
+            return "{\n        json a = json::array();\n        for (const auto& e : " + src +
+                   ") {\n            json o = json::object();\n            WriteFields(e, o);\n"
+                   "            a.push_back(std::move(o));\n        }\n        " +
+                   dst + " = std::move(a);\n    }";
+        case Kind::PolyList:
+            return "{\n        json a = json::array();\n        for (const auto& e : " + src +
+                   ") {\n            a.push_back(e ? WriteAny(*e) : json(nullptr));\n        }\n"
+                   "        " +
+                   dst + " = std::move(a);\n    }";
+    }
+    return "";
+}
+
+std::string ScalarReader(const std::string& type) {
+    if (type == "uint") {
+        return "ReadUint";
+    }
+    if (type == "int") {
+        return "ReadInt";
+    }
+    if (type == "float") {
+        return "ReadFloat";
+    }
+    if (type == "bool") {
+        return "ReadBool";
+    }
+    return "ReadString";
+}
+
+// Reads the field from x (its JSON) at path "at".
+std::string ReadStatement(const Field& f) {
+    const std::string dst = "v." + f.name;
+    const std::string loop = "        " + dst +
+                             ".clear();\n        const json& a = ArrayAt(x, at);\n"
+                             "        for (size_t i = 0; i < a.size(); ++i) {\n";
+    switch (f.kind) {
+        case Kind::Scalar:
+            return "        " + dst + " = " + ScalarReader(f.type) + "(x, at);\n";
+        case Kind::Enum:
+            return "        EnumFromJson(x, " + dst + ", at);\n";
+        case Kind::Record:
+            return "        ReadRecord(x, " + dst + ", at);\n";
+        case Kind::Poly:
+            return "        " + dst + " = ReadPoly<" + f.type + ">(x, at);\n";
+        case Kind::NumberList:
+            return loop + "            " + dst + ".push_back(" + ScalarReader(f.type) +
+                   "(a[i], Index(at, i)));\n        }\n";
+        case Kind::EnumList:
+            return loop + "            " + f.type + " e{};\n            EnumFromJson(a[i], e, " +
+                   "Index(at, i));\n            " + dst + ".push_back(e);\n        }\n";
+        case Kind::RecordList:
+            return loop + "            " + f.type + " e;\n            ReadRecord(a[i], e, " +
+                   "Index(at, i));\n            " + dst + ".push_back(std::move(e));\n        }\n";
+        case Kind::PolyList:
+            return loop + "            " + dst + ".push_back(ReadPoly<" + f.type +
+                   ">(a[i], Index(at, i)));\n        }\n";
+    }
+    return "";
+}
+
+std::string EmitJsonSources(const Schema& schema) {
+    std::ostringstream o;
+    o << kBanner << "#include \"game/autogen/RecordsJson.h\"\n\n"
+      << "#include <algorithm>\n#include <charconv>\n#include <climits>\n#include <cmath>\n"
+      << "#include <cstdlib>\n#include <span>\n#include <string>\n\n"
+      << "namespace game {\n\n"
+      << kJsonSupport;
+    for (const Enum& e : schema.enums) {
+        std::string names;
+        for (const auto& m : e.members) {
+            names += (names.empty() ? "" : ", ") + m.first;
+        }
+        o << "// " << e.name << "\n\n[[maybe_unused]] json EnumToJson(" << e.name
+          << " v) {\n    switch (v) {\n";
+        for (const auto& m : e.members) {
+            o << "        case " << e.name << "::" << m.first << ":\n            return \""
+              << m.first << "\";\n";
+        }
+        o << "    }\n    return static_cast<int32_t>(v);\n}\n\n"
+          << "[[maybe_unused]] void EnumFromJson(const json& j, " << e.name
+          << "& v, const std::string& path) {\n"
+          << "    if (j.is_number_integer()) {\n        v = static_cast<" << e.name
+          << ">(ReadInt(j, path));\n        return;\n    }\n"
+          << "    if (!j.is_string()) {\n        Fail(path, \"expected a member of " << e.name
+          << ", \" + Got(j));\n    }\n"
+          << "    const std::string& name = j.get_ref<const std::string&>();\n";
+        for (const auto& m : e.members) {
+            o << "    if (name == \"" << m.first << "\") {\n        v = " << e.name
+              << "::" << m.first << ";\n        return;\n    }\n";
+        }
+        o << "    Fail(path, j.dump() + \" is not a member of " << e.name << " (" << names
+          << ")\");\n}\n\n";
+    }
+    for (const Record& r : schema.records) {
+        o << "void WriteFields(const " << r.name << "& v, json& j);\n"
+          << "void ReadRecord(const json& j, " << r.name << "& v, const std::string& path);\n";
+    }
+    for (const Record& r : schema.records) {
+        const std::vector<const Field*> all = AllFields(schema, r);
+        o << "\n// " << r.name << "\n\n";
+        o << "void WriteFields([[maybe_unused]] const " << r.name
+          << "& v, [[maybe_unused]] json& j) {\n";
+        if (!r.base.empty()) {
+            o << "    WriteFields(static_cast<const " << r.base << "&>(v), j);\n";
+        }
+        for (const Field& f : r.fields) {
+            o << "    " << WriteStatement(f) << "\n";
+        }
+        o << "}\n\nvoid ReadFields([[maybe_unused]] const json& j, [[maybe_unused]] " << r.name
+          << "& v, [[maybe_unused]] const std::string& path) {\n";
+        if (!r.base.empty()) {
+            o << "    ReadFields(j, static_cast<" << r.base << "&>(v), path);\n";
+        }
+        for (const Field& f : r.fields) {
+            o << "    if (const auto it = j.find(\"" << f.name << "\"); it != j.end()) {\n"
+              << "        const json& x = *it;\n        const std::string at = path + \"." << f.name
+              << "\";\n"
+              << ReadStatement(f) << "    }\n";
+        }
+        o << "}\n\nvoid ReadRecord(const json& j, " << r.name
+          << "& v, const std::string& path) {\n";
+        if (all.empty()) {
+            o << "    CheckObject(j, \"" << r.name << "\", {}, path);\n";
+        } else {
+            o << "    static constexpr std::string_view kFields[] = {";
+            for (size_t i = 0; i < all.size(); ++i) {
+                o << (i == 0 ? "" : ", ") << "\"" << all[i]->name << "\"";
+            }
+            o << "};\n    CheckObject(j, \"" << r.name << "\", kFields, path);\n";
+        }
+        o << "    ReadFields(j, v, path);\n}\n";
+    }
+    o << "\nconstexpr const RecordType* kAllTypes[] = {\n";
+    for (const Record& r : schema.records) {
+        o << "    &" << r.name << "::kType,\n";
+    }
+    o << "};\n\njson WriteAny(const IMetaStruct& v) {\n"
+      << "    json j = json::object();\n    switch (v.CLASS_ID()) {\n";
+    for (const Record& r : schema.records) {
+        o << "        case " << r.name << "::kClassId:\n            j[\"class\"] = \"" << r.name
+          << "\";\n            WriteFields(dynamic_cast<const " << r.name
+          << "&>(v), j);\n            return j;\n";
+    }
+    o << "        default:\n            throw RecordJsonError(\"No record class has id \" + "
+         "std::to_string(v.CLASS_ID()));\n    }\n}\n\n"
+      << "void ReadInto(const json& j, IMetaStruct& v, const std::string& path) {\n"
+      << "    switch (v.CLASS_ID()) {\n";
+    for (const Record& r : schema.records) {
+        o << "        case " << r.name << "::kClassId:\n            ReadRecord(j, dynamic_cast<"
+          << r.name << "&>(v), path);\n            return;\n";
+    }
+    o << "        default:\n            Fail(path, \"no record class has id \" + "
+         "std::to_string(v.CLASS_ID()));\n    }\n}\n\n}  // namespace\n\n";
+    for (const Record& r : schema.records) {
+        o << "nlohmann::json ToJson(const " << r.name << "& v) {\n"
+          << "    json j = json::object();\n    WriteFields(v, j);\n    return j;\n}\n\n"
+          << "void FromJson(const nlohmann::json& j, " << r.name << "& v) {\n"
+          << "    ReadRecord(j, v, \"" << r.name << "\");\n}\n\n";
+    }
+    o << R"(nlohmann::json RecordToJson(const metagen::IMetaStruct& record) {
+    return WriteAny(record);
+}
+
+std::unique_ptr<metagen::IMetaStruct> RecordFromJson(uint32_t class_id, const nlohmann::json& j) {
+    const RecordType* type = FindRecordType(class_id);
+    if (type == nullptr) {
+        throw RecordJsonError("No record class has id " + std::to_string(class_id));
+    }
+    std::unique_ptr<IMetaStruct> record = type->create();
+    ReadInto(j, *record, type->name);
+    return record;
+}
+
+std::unique_ptr<metagen::IMetaStruct> RecordFromJson(const nlohmann::json& j) {
+    if (!j.is_object() || !j.contains("class") || !j["class"].is_string()) {
+        throw RecordJsonError("A record names its class under \"class\"");
+    }
+    const RecordType* type = FindRecordType(j["class"].get_ref<const std::string&>());
+    if (type == nullptr) {
+        throw RecordJsonError("Unknown record class " + j["class"].dump());
+    }
+    return RecordFromJson(type->class_id, j);
+}
+
+const RecordType* FindRecordType(std::string_view name) {
+    for (const RecordType* type : kAllTypes) {
+        if (name == type->name) {
+            return type;
+        }
+    }
+    return nullptr;
+}
+
+const RecordType* FindRecordType(uint32_t class_id) {
+    for (const RecordType* type : kAllTypes) {
+        if (type->class_id == class_id) {
+            return type;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace game
+)";
+    return o.str();
+}
+
 void WriteIfChanged(const std::filesystem::path& path, const std::string& content) {
     {
         std::ifstream in(path, std::ios::binary);
@@ -627,6 +1040,8 @@ int main(int argc, char** argv) {
         }
         WriteIfChanged(dir / "Records.cpp", EmitSources(schema));
         WriteIfChanged(dir / "AutogenBundleTable.cpp", EmitBundleTable(schema));
+        WriteIfChanged(dir / "RecordsJson.h", EmitJsonHeader(schema));
+        WriteIfChanged(dir / "RecordsJson.cpp", EmitJsonSources(schema));
     } catch (const std::exception& e) {
         std::cerr << "varnolt_recgen: " << e.what() << "\n";
         return 1;
