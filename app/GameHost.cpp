@@ -4,6 +4,7 @@
 
 #include "app/TypeRegistration.h"
 #include "engine/platform/EngineLog.h"
+#include "engine/tween/TweenServer.h"
 
 namespace app {
 
