@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class BoxCollider : public Collider {
+public:
+    Vec3 size{1.0F};
+
+    static void Describe(TypeBuilder& t);
+    ShapeDesc shapeDesc() const override;
+};
+
+}  // namespace engine

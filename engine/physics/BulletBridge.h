@@ -1,0 +1,118 @@
+#pragma once
+
+// The physics sources' shared view of Bullet: conversions and the records that tie components
+// to Bullet objects. Not for use outside engine/physics (it pulls in Bullet's headers).
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/ColliderShape.h"
+
+namespace engine {
+
+class Collider;
+class PhysicsServer;
+class Rigidbody;
+
+namespace physics_detail {
+
+inline btVector3 ToBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 ToVec(const btVector3& v) {
+    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
+inline btQuaternion ToBt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat ToQuat(const btQuaternion& q) {
+    return {static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()),
+            static_cast<float>(q.z())};
+}
+inline btTransform ToBt(const Vec3& position, const Quat& rotation) {
+    return btTransform(ToBt(glm::normalize(rotation)), ToBt(position));
+}
+
+// What a Bullet collision object's user pointer names: one collider, or a rigid body whose
+// compound shape holds several.
+struct ProxyOwner {
+    bool isBody = false;
+    size_t slot = 0;  // place in the server's list of records
+};
+
+struct BodyRecord;
+
+struct ColliderRecord : ProxyOwner {
+    Collider* collider = nullptr;
+    PhysicsServer* server = nullptr;
+    BodyRecord* body = nullptr;  // none: static
+    ShapeDesc desc;
+    bool trigger = false;
+    ShapePose pose;    // the object's pose the shape was last placed from
+    WorldShape world;  // where the shape is in the simulation now
+    std::unique_ptr<btConvexShape> shape;
+    // Static colliders and triggers have an object of their own; the solid colliders of a
+    // body are children of its compound shape.
+    std::unique_ptr<btCollisionObject> object;
+    btTransform localToBody = btTransform::getIdentity();
+    int childIndex = -1;
+};
+
+struct BodyRecord : ProxyOwner {
+    BodyRecord() { isBody = true; }
+
+    Rigidbody* rigidbody = nullptr;
+    PhysicsServer* server = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
+    std::vector<ColliderRecord*> solids;    // compound child i is solids[i]
+    std::vector<ColliderRecord*> triggers;  // follow the body
+    // The settings the Bullet body was built with.
+    float mass = 0.0F;
+    bool kinematic = false;
+    bool gravity = true;
+    uint32_t constraints = 0;
+    // The transform's pose as the body last wrote or read it: a difference means the game
+    // moved the transform by hand.
+    Vec3 lastPosition{0.0F};
+    Quat lastRotation{1.0F, 0.0F, 0.0F, 0.0F};
+    bool movedPosition = false;  // a kinematic body's move applied in this step
+    bool movedRotation = false;
+    bool hasMovePosition = false;
+    bool hasMoveRotation = false;
+    Vec3 movePosition{0.0F};
+    Quat moveRotation{1.0F, 0.0F, 0.0F, 0.0F};
+};
+
+inline ProxyOwner* OwnerOf(const btCollisionObject* object) {
+    return object == nullptr ? nullptr : static_cast<ProxyOwner*>(object->getUserPointer());
+}
+
+// The collider a hit on object names; child picks the compound child.
+inline ColliderRecord* ResolveCollider(const btCollisionObject* object, int child) {
+    ProxyOwner* owner = OwnerOf(object);
+    if (owner == nullptr) {
+        return nullptr;
+    }
+    if (!owner->isBody) {
+        return static_cast<ColliderRecord*>(owner);
+    }
+    auto* body = static_cast<BodyRecord*>(owner);
+    if (child < 0 || child >= static_cast<int>(body->solids.size())) {
+        return body->solids.size() == 1 ? body->solids.front() : nullptr;
+    }
+    return body->solids[static_cast<size_t>(child)];
+}
+
+std::unique_ptr<btConvexShape> MakeBulletShape(const WorldShape& shape);
+// The world shape moved to a new Bullet transform, dimensions kept.
+void PlaceWorldShape(WorldShape& shape, const btTransform& transform);
+btTransform TransformOf(const WorldShape& shape);
+
+}  // namespace physics_detail
+}  // namespace engine

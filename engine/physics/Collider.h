@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Bounds.h"
+#include "engine/physics/ColliderShape.h"
+
+namespace engine {
+
+class PhysicsServer;
+class Rigidbody;
+class TypeBuilder;
+
+namespace physics_detail {
+struct ColliderRecord;
+class TriggerTracker;
+}  // namespace physics_detail
+
+// A solid or trigger volume. Without a Rigidbody on its object or a parent it is static, and
+// follows its transform when that moves. Colliders on a rigid body's object and its children
+// form one compound body. A collider takes part in physics while it is enabled and its object
+// is active; its fields are read again at every physics sync, so changing them at run time
+// takes effect at the next fixed step (or PhysicsServer::SyncTransforms).
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vec3 center{0.0F};  // in the object's local space
+
+    Collider() = default;
+    ~Collider() override;
+
+    static void Describe(TypeBuilder& t);
+
+    // The rigid body this collider moves with (on its object or a parent), or none.
+    Rigidbody* attachedRigidbody() const;
+    // The world-space box around the shape, from the object's current transform.
+    Bounds bounds() const;
+    // The point of the collider nearest to position; position itself when it is inside.
+    Vec3 ClosestPoint(const Vec3& position) const;
+
+    // The shape this collider asks for, in its object's local space.
+    virtual ShapeDesc shapeDesc() const = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsServer;
+    friend class Rigidbody;
+    friend class physics_detail::TriggerTracker;
+    physics_detail::ColliderRecord* _record = nullptr;
+};
+
+}  // namespace engine

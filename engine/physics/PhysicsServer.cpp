@@ -1,0 +1,829 @@
+#include "engine/physics/PhysicsServer.h"
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/physics/BulletBridge.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerTracker.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+namespace {
+
+// Lets Bullet pair only what it should resolve itself: solid shapes where at least one side
+// is a dynamic body, on layers that collide. Trigger overlaps are worked out by the server.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const PhysicsServer& server) : _server(server) {}
+
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const ProxyOwner* a = OwnerOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        const ProxyOwner* b = OwnerOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        if (a == nullptr || b == nullptr || !Solid(*a) || !Solid(*b)) {
+            return false;
+        }
+        if (!Dynamic(*a) && !Dynamic(*b)) {
+            return false;
+        }
+        return _server.LayersCollide(LayerOf(*a), LayerOf(*b));
+    }
+
+private:
+    static bool Solid(const ProxyOwner& o) {
+        if (o.isBody) {
+            return !static_cast<const BodyRecord&>(o).solids.empty();
+        }
+        return !static_cast<const ColliderRecord&>(o).trigger;
+    }
+    static bool Dynamic(const ProxyOwner& o) {
+        return o.isBody && !static_cast<const BodyRecord&>(o).kinematic;
+    }
+    static int LayerOf(const ProxyOwner& o) {
+        if (o.isBody) {
+            return static_cast<const BodyRecord&>(o).rigidbody->gameObject().layer();
+        }
+        return static_cast<const ColliderRecord&>(o).collider->gameObject().layer();
+    }
+
+    const PhysicsServer& _server;
+};
+
+// Calls fn for every leaf of a broadphase tree whose box meets the volume.
+template <class Fn>
+class LeafVisitor final : public btDbvt::ICollide {
+public:
+    explicit LeafVisitor(Fn& fn) : _fn(fn) {}
+    using btDbvt::ICollide::Process;
+    void Process(const btDbvtNode* leaf) override {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+        _fn(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+private:
+    Fn& _fn;
+};
+
+bool HitsTriggers(QueryTriggerInteraction q, bool global) {
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && global);
+}
+
+bool Accepts(const ColliderRecord& rec, LayerMask mask, bool triggers) {
+    return (triggers || !rec.trigger) && mask.Contains(rec.collider->gameObject().layer());
+}
+
+bool ShapesOverlap(const ColliderRecord& a, const ColliderRecord& b) {
+    btGjkEpaSolver2::sResults results;
+    const btVector3 guess = ToBt(b.world.origin - a.world.origin);
+    const bool penetrating =
+        btGjkEpaSolver2::Penetration(a.shape.get(), TransformOf(a.world), b.shape.get(),
+                                     TransformOf(b.world), guess, results, true);
+    // GJK found the shapes inside each other even when EPA could not measure how deep.
+    return penetrating || results.status == btGjkEpaSolver2::sResults::EPA_Failed;
+}
+
+template <class T>
+void EraseOne(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) {
+        list.erase(it);
+    }
+}
+
+// Bullet's ray test, narrowed to the colliders a query accepts. Keeps the nearest hit, or all.
+class RayCollector final : public btCollisionWorld::RayResultCallback {
+public:
+    RayCollector(LayerMask mask, bool triggers, const Vec3& origin, std::vector<RaycastHit>* all)
+        : _mask(mask), _triggers(triggers), _origin(origin), _all(all) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const ProxyOwner* owner = OwnerOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (owner == nullptr) {
+            return false;
+        }
+        if (owner->isBody) {
+            return !static_cast<const BodyRecord*>(owner)->solids.empty();
+        }
+        return Accepts(*static_cast<const ColliderRecord*>(owner), _mask, _triggers);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderRecord* rec = ResolveCollider(r.m_collisionObject, child);
+        // A ray that starts inside a collider does not see it.
+        if (rec == nullptr || !Accepts(*rec, _mask, _triggers) ||
+            ShapeContains(rec->world, _origin)) {
+            return m_closestHitFraction;
+        }
+        btVector3 normal = r.m_hitNormalLocal;
+        if (!normalInWorldSpace) {
+            normal = r.m_collisionObject->getWorldTransform().getBasis() * normal;
+        }
+        if (_all != nullptr) {
+            RaycastHit hit;
+            hit.collider = rec->collider;
+            hit.distance = static_cast<float>(r.m_hitFraction);  // scaled by the caller
+            hit.normal = glm::normalize(ToVec(normal));
+            _all->push_back(hit);
+            return m_closestHitFraction;  // keep looking past this one
+        }
+        if (r.m_hitFraction >= m_closestHitFraction && best != nullptr) {
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        best = rec;
+        bestNormal = normal;
+        return m_closestHitFraction;
+    }
+
+    ColliderRecord* best = nullptr;
+    btVector3 bestNormal{0, 0, 0};
+
+private:
+    LayerMask _mask;
+    bool _triggers;
+    Vec3 _origin;
+    std::vector<RaycastHit>* _all;
+};
+
+}  // namespace
+
+struct PhysicsServer::Impl {
+    explicit Impl(const PhysicsServer& server) : filter(server) {
+        world.setForceUpdateAllAabbs(false);  // static and trigger boxes are updated when moved
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        queryStack.reserve(64);
+    }
+    ~Impl() {
+        // Bullet's world must let go of every object before the records that own them die.
+        for (auto& rec : colliders) {
+            if (rec->object) {
+                world.removeCollisionObject(rec->object.get());
+            }
+            rec->collider->_record = nullptr;
+        }
+        for (auto& rec : bodies) {
+            if (rec->body->getBroadphaseHandle() != nullptr) {
+                world.removeRigidBody(rec->body.get());
+            }
+            rec->rigidbody->_record = nullptr;
+        }
+    }
+
+    template <class Fn>
+    void ForEachObjectIn(const Bounds& box, Fn&& fn) {
+        const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(box.min()), ToBt(box.max()));
+        LeafVisitor<std::remove_reference_t<Fn>> visitor(fn);
+        for (btDbvt& tree : broadphase.m_sets) {
+            tree.collideTVNoStackAlloc(tree.m_root, volume, queryStack, visitor);
+        }
+    }
+
+    PairFilter filter;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btNodeStack queryStack;
+
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::vector<std::unique_ptr<BodyRecord>> bodies;
+    TriggerTracker triggers;
+};
+
+namespace {
+
+template <class Record>
+void EraseRecord(std::vector<std::unique_ptr<Record>>& list, Record* rec) {
+    // Swap with the last: order of records carries no meaning, events are sorted on their own.
+    const size_t slot = rec->slot;
+    if (slot + 1 != list.size()) {
+        list[slot] = std::move(list.back());
+        list[slot]->slot = slot;
+    }
+    list.pop_back();
+}
+
+// The registered body a collider moves with: the first Rigidbody up the hierarchy that is in
+// the simulation, or joining is about to be.
+Rigidbody* NearestBody(const Collider& collider, const Rigidbody* joining) {
+    for (GameObject* o = &collider.gameObject(); o != nullptr; o = o->parent()) {
+        Rigidbody* rb = o->GetComponent<Rigidbody>();
+        if (rb != nullptr && (rb == joining || rb->isActiveAndEnabled())) {
+            return rb;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// What the records need from the server; kept here so the header stays free of Bullet.
+struct Ops {
+    btDiscreteDynamicsWorld& world;
+    const Vec3& gravity;
+
+    void RebuildBody(BodyRecord& b) const {
+        btRigidBody& rb = *b.body;
+        if (rb.getBroadphaseHandle() != nullptr) {
+            world.removeRigidBody(&rb);
+        }
+        std::unique_ptr<btCompoundShape> old = std::move(b.compound);
+        if (!b.solids.empty()) {
+            // A plain child list: the tree version allocates on every ray test.
+            auto compound =
+                std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
+            for (size_t i = 0; i < b.solids.size(); ++i) {
+                compound->addChildShape(b.solids[i]->localToBody, b.solids[i]->shape.get());
+                b.solids[i]->childIndex = static_cast<int>(i);
+            }
+            rb.setCollisionShape(compound.get());
+            b.compound = std::move(compound);
+        } else {
+            rb.setCollisionShape(&b.empty);
+        }
+        ApplySettings(b);
+        world.addRigidBody(&rb);
+    }
+
+    void ApplySettings(BodyRecord& b) const {
+        const Rigidbody& settings = *b.rigidbody;
+        btRigidBody& rb = *b.body;
+        b.mass = std::max(settings.mass, 1e-7F);
+        b.kinematic = settings.isKinematic;
+        b.gravity = settings.useGravity;
+        b.constraints = settings.effectiveConstraints();
+
+        int flags = rb.getCollisionFlags() &
+                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        if (b.kinematic) {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            rb.setMassProps(0, btVector3(0, 0, 0));
+        } else {
+            btVector3 inertia(0, 0, 0);
+            if (b.compound) {
+                b.compound->calculateLocalInertia(b.mass, inertia);
+            }
+            rb.setMassProps(b.mass, inertia);
+        }
+        rb.setCollisionFlags(flags);
+        if (b.gravity) {
+            rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            rb.setGravity(ToBt(gravity));
+        } else {
+            rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            rb.setGravity(btVector3(0, 0, 0));
+        }
+        const uint32_t c = b.constraints;
+        auto free = [c](uint32_t bit) { return (c & bit) != 0 ? btScalar(0) : btScalar(1); };
+        rb.setLinearFactor(
+            btVector3(free(kFreezePositionX), free(kFreezePositionY), free(kFreezePositionZ)));
+        rb.setAngularFactor(
+            btVector3(free(kFreezeRotationX), free(kFreezeRotationY), free(kFreezeRotationZ)));
+        rb.setDamping(0, 0);  // drag is applied by the server, the way games expect it
+        rb.updateInertiaTensor();
+        // Velocity-driven bodies must never doze off under the game's hands.
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+    }
+
+    bool SettingsChanged(const BodyRecord& b) const {
+        const Rigidbody& s = *b.rigidbody;
+        return std::max(s.mass, 1e-7F) != b.mass || s.isKinematic != b.kinematic ||
+               s.useGravity != b.gravity || s.effectiveConstraints() != b.constraints;
+    }
+
+    void AddOwnObject(ColliderRecord& rec) const {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(rec.shape.get());
+        object->setWorldTransform(TransformOf(rec.world));
+        object->setUserPointer(static_cast<ProxyOwner*>(&rec));
+        int flags = rec.body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                        : btCollisionObject::CF_STATIC_OBJECT;
+        if (rec.trigger) {
+            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        }
+        object->setCollisionFlags(flags);
+        // Bullet leaves inactive objects' boxes alone; the server moves these itself.
+        object->forceActivationState(ISLAND_SLEEPING);
+        world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
+                                 btBroadphaseProxy::AllFilter);
+        rec.object = std::move(object);
+    }
+
+    // Takes the collider out of Bullet and out of its body's lists.
+    void Detach(ColliderRecord& rec) const {
+        if (rec.object) {
+            world.removeCollisionObject(rec.object.get());
+            rec.object.reset();
+        }
+        if (BodyRecord* b = rec.body) {
+            rec.body = nullptr;
+            const bool wasSolid =
+                std::find(b->solids.begin(), b->solids.end(), &rec) != b->solids.end();
+            EraseOne(b->solids, &rec);
+            EraseOne(b->triggers, &rec);
+            if (wasSolid) {
+                RebuildBody(*b);
+            }
+        }
+        rec.childIndex = -1;
+    }
+
+    // Reads the collider's fields and pose and puts it into Bullet, on body or static.
+    void Attach(ColliderRecord& rec, BodyRecord* body, bool rebuild = true) const {
+        Collider& c = *rec.collider;
+        rec.desc = c.shapeDesc();
+        rec.trigger = c.isTrigger;
+        rec.body = body;
+        if (body == nullptr) {
+            rec.pose = PoseOf(c.transform());
+            rec.world = MakeWorldShape(rec.desc, rec.pose);
+            rec.shape = MakeBulletShape(rec.world);
+            AddOwnObject(rec);
+            return;
+        }
+        rec.pose = PoseRelativeTo(c.transform(), body->rigidbody->transform());
+        const WorldShape inBody = MakeWorldShape(rec.desc, rec.pose);
+        rec.localToBody = TransformOf(inBody);
+        rec.world = inBody;
+        PlaceWorldShape(rec.world, body->body->getWorldTransform() * rec.localToBody);
+        rec.shape = MakeBulletShape(rec.world);
+        if (rec.trigger) {
+            body->triggers.push_back(&rec);
+            AddOwnObject(rec);
+        } else {
+            body->solids.push_back(&rec);
+            if (rebuild) {
+                RebuildBody(*body);
+            }
+        }
+    }
+
+    // Puts the body's colliders where the body is now.
+    void PlaceMembers(BodyRecord& b) const {
+        const btTransform& t = b.body->getWorldTransform();
+        for (ColliderRecord* rec : b.solids) {
+            PlaceWorldShape(rec->world, t * rec->localToBody);
+        }
+        for (ColliderRecord* rec : b.triggers) {
+            const btTransform placed = t * rec->localToBody;
+            PlaceWorldShape(rec->world, placed);
+            rec->object->setWorldTransform(placed);
+            world.updateSingleAabb(rec->object.get());
+        }
+    }
+
+    void Teleport(BodyRecord& b, const Vec3& position, const Quat& rotation) const {
+        const btTransform t = ToBt(position, rotation);
+        b.body->setWorldTransform(t);
+        b.body->setInterpolationWorldTransform(t);
+        world.updateSingleAabb(b.body.get());
+    }
+
+    void SyncBody(BodyRecord& b, float dt, bool stepping) const {
+        if (SettingsChanged(b)) {
+            RebuildBody(b);
+        }
+        Transform& t = b.rigidbody->transform();
+        const Vec3 tp = t.position();
+        const Quat tq = t.rotation();
+        const bool moved = tp != b.lastPosition || tq != b.lastRotation;
+        const bool pending = stepping && (b.hasMovePosition || b.hasMoveRotation);
+        const Vec3 p = pending && b.hasMovePosition ? b.movePosition : tp;
+        const Quat q = pending && b.hasMoveRotation ? b.moveRotation : tq;
+        if (stepping) {
+            b.hasMovePosition = false;
+            b.hasMoveRotation = false;
+        }
+        if (b.kinematic) {
+            // Only the target: Bullet derives the sweep's velocity from the last pose.
+            b.movedPosition = stepping && tp != p;
+            b.movedRotation = stepping && tq != q;
+            b.body->setWorldTransform(ToBt(p, q));
+            world.updateSingleAabb(b.body.get());
+        } else if (moved || pending) {
+            Teleport(b, p, q);
+        }
+        b.lastPosition = tp;
+        b.lastRotation = tq;
+        if (b.kinematic || dt <= 0.0F) {
+            return;
+        }
+        btRigidBody& rb = *b.body;
+        const btScalar keep = std::max(0.0F, 1.0F - b.rigidbody->drag * dt);
+        const btScalar keepTurn = std::max(0.0F, 1.0F - b.rigidbody->angularDrag * dt);
+        rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor() * keep);
+        rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor() * keepTurn);
+    }
+
+    void SyncCollider(ColliderRecord& rec) const {
+        Collider& c = *rec.collider;
+        const ShapeDesc desc = c.shapeDesc();
+        const ShapePose pose = rec.body != nullptr
+                                   ? PoseRelativeTo(c.transform(), rec.body->rigidbody->transform())
+                                   : PoseOf(c.transform());
+        if (desc != rec.desc || c.isTrigger != rec.trigger || pose.scale != rec.pose.scale) {
+            BodyRecord* body = rec.body;
+            Detach(rec);
+            Attach(rec, body);
+            return;
+        }
+        if (pose == rec.pose) {
+            return;
+        }
+        rec.pose = pose;
+        if (rec.body == nullptr) {
+            rec.world = MakeWorldShape(rec.desc, rec.pose);
+            rec.object->setWorldTransform(TransformOf(rec.world));
+            world.updateSingleAabb(rec.object.get());
+            return;
+        }
+        rec.localToBody = TransformOf(MakeWorldShape(rec.desc, rec.pose));
+        if (!rec.trigger && rec.body->compound) {
+            rec.body->compound->updateChildTransform(rec.childIndex, rec.localToBody);
+        }
+    }
+
+    void WriteBack(BodyRecord& b) const {
+        // A kinematic body follows its transform: only MovePosition and MoveRotation write it.
+        const bool position = !b.kinematic || b.movedPosition;
+        const bool rotation =
+            b.kinematic ? b.movedRotation : (b.constraints & kFreezeRotation) != kFreezeRotation;
+        b.movedPosition = false;
+        b.movedRotation = false;
+        const btTransform& t = b.body->getWorldTransform();
+        Transform& tr = b.rigidbody->transform();
+        if (position) {
+            tr.SetPosition(ToVec(t.getOrigin()));
+        }
+        // A body that cannot turn keeps the transform's rotation exactly as it was.
+        if (rotation) {
+            tr.SetRotation(ToQuat(t.getRotation()));
+        }
+        b.lastPosition = tr.position();
+        b.lastRotation = tr.rotation();
+    }
+};
+
+}  // namespace
+
+PhysicsServer::PhysicsServer() : _impl(std::make_unique<Impl>(*this)) {
+    _layerCollides.fill(0xFFFFFFFFU);
+    _impl->world.setGravity(ToBt(_gravity));
+}
+
+PhysicsServer::~PhysicsServer() = default;
+
+void PhysicsServer::SetGravity(const Vec3& gravity) {
+    _gravity = gravity;
+    _impl->world.setGravity(ToBt(gravity));
+    for (auto& b : _impl->bodies) {
+        if (b->gravity) {
+            b->body->setGravity(ToBt(gravity));
+        }
+    }
+}
+
+void PhysicsServer::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    layerA &= 31;
+    layerB &= 31;
+    auto set = [&](int a, int b) {
+        if (ignore) {
+            _layerCollides[static_cast<size_t>(a)] &= ~(1U << b);
+        } else {
+            _layerCollides[static_cast<size_t>(a)] |= 1U << b;
+        }
+    };
+    set(layerA, layerB);
+    set(layerB, layerA);
+    // Pairs Bullet already holds were admitted under the old table: put every object in
+    // again so that they are judged anew. A set-up step, not one for every frame.
+    btDiscreteDynamicsWorld& world = _impl->world;
+    for (auto& rec : _impl->colliders) {
+        if (btCollisionObject* object = rec->object.get()) {
+            const int group = object->getBroadphaseHandle()->m_collisionFilterGroup;
+            const int mask = object->getBroadphaseHandle()->m_collisionFilterMask;
+            world.removeCollisionObject(object);
+            world.addCollisionObject(object, group, mask);
+        }
+    }
+    for (auto& rec : _impl->bodies) {
+        world.removeRigidBody(rec->body.get());
+        world.addRigidBody(rec->body.get());
+    }
+}
+
+bool PhysicsServer::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    return !LayersCollide(layerA, layerB);
+}
+
+bool PhysicsServer::LayersCollide(int layerA, int layerB) const {
+    return (_layerCollides[static_cast<size_t>(layerA & 31)] >> (layerB & 31) & 1U) != 0;
+}
+
+int PhysicsServer::colliderCount() const {
+    return static_cast<int>(_impl->colliders.size());
+}
+
+int PhysicsServer::bodyCount() const {
+    return static_cast<int>(_impl->bodies.size());
+}
+
+// ---- membership ---------------------------------------------------------------------------
+
+void PhysicsServer::RegisterCollider(Collider& collider) {
+    if (collider._record != nullptr) {
+        return;
+    }
+    auto rec = std::make_unique<ColliderRecord>();
+    rec->collider = &collider;
+    rec->server = this;
+    rec->slot = _impl->colliders.size();
+    collider._record = rec.get();
+    ColliderRecord& ref = *rec;
+    _impl->colliders.push_back(std::move(rec));
+    Rigidbody* rb = NearestBody(collider, nullptr);
+    Ops{_impl->world, _gravity}.Attach(ref, rb != nullptr ? rb->_record : nullptr);
+}
+
+void PhysicsServer::UnregisterCollider(Collider& collider, bool notify) {
+    ColliderRecord* rec = collider._record;
+    if (rec == nullptr) {
+        return;
+    }
+    GameObject* bodyObject = rec->body != nullptr ? &rec->body->rigidbody->gameObject() : nullptr;
+    Ops{_impl->world, _gravity}.Detach(*rec);
+    collider._record = nullptr;
+    EraseRecord(_impl->colliders, rec);
+    // Last: the exit messages may switch other colliders off in turn.
+    _impl->triggers.RemoveCollider(collider, bodyObject, notify);
+}
+
+void PhysicsServer::RegisterBody(Rigidbody& rigidbody) {
+    if (rigidbody._record != nullptr) {
+        return;
+    }
+    const Ops ops{_impl->world, _gravity};
+    auto rec = std::make_unique<BodyRecord>();
+    rec->rigidbody = &rigidbody;
+    rec->server = this;
+    rec->slot = _impl->bodies.size();
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &rec->empty);
+    rec->body = std::make_unique<btRigidBody>(info);
+    rec->body->setUserPointer(static_cast<ProxyOwner*>(rec.get()));
+    Transform& t = rigidbody.transform();
+    const btTransform pose = ToBt(t.position(), t.rotation());
+    rec->body->setWorldTransform(pose);
+    rec->body->setInterpolationWorldTransform(pose);
+    rec->lastPosition = t.position();
+    rec->lastRotation = t.rotation();
+    BodyRecord& body = *rec;
+    rigidbody._record = rec.get();
+    _impl->bodies.push_back(std::move(rec));
+
+    // Colliders already in the simulation below this object now move with it.
+    std::vector<Collider*> found;
+    rigidbody.gameObject().GetComponentsInChildren(found);
+    for (Collider* c : found) {
+        if (c->_record != nullptr && NearestBody(*c, &rigidbody) == &rigidbody) {
+            ops.Detach(*c->_record);
+            ops.Attach(*c->_record, &body, false);
+        }
+    }
+    ops.RebuildBody(body);
+    body.body->setLinearVelocity(ToBt(rigidbody._velocity) * body.body->getLinearFactor());
+    body.body->setAngularVelocity(ToBt(rigidbody._angularVelocity) * body.body->getAngularFactor());
+}
+
+void PhysicsServer::UnregisterBody(Rigidbody& rigidbody, bool notify) {
+    BodyRecord* rec = rigidbody._record;
+    if (rec == nullptr) {
+        return;
+    }
+    const Ops ops{_impl->world, _gravity};
+    rigidbody._velocity = ToVec(rec->body->getLinearVelocity());
+    rigidbody._angularVelocity = ToVec(rec->body->getAngularVelocity());
+    std::vector<ColliderRecord*> members = rec->solids;
+    members.insert(members.end(), rec->triggers.begin(), rec->triggers.end());
+    for (ColliderRecord* m : members) {
+        if (m->object) {
+            _impl->world.removeCollisionObject(m->object.get());
+            m->object.reset();
+        }
+        m->body = nullptr;
+    }
+    rec->solids.clear();
+    rec->triggers.clear();
+    if (rec->body->getBroadphaseHandle() != nullptr) {
+        _impl->world.removeRigidBody(rec->body.get());
+    }
+    rigidbody._record = nullptr;
+    EraseRecord(_impl->bodies, rec);
+
+    for (ColliderRecord* m : members) {
+        if (notify) {
+            // The colliders stay: static now, or with a body further up.
+            Rigidbody* next = NearestBody(*m->collider, nullptr);
+            ops.Attach(*m, next != nullptr && next != &rigidbody ? next->_record : nullptr);
+        } else {
+            // Torn down with its body: nothing of the hierarchy may be read any more.
+            Collider& c = *m->collider;
+            c._record = nullptr;
+            EraseRecord(_impl->colliders, m);
+            _impl->triggers.RemoveCollider(c, nullptr, false);
+        }
+    }
+}
+
+void PhysicsServer::TeleportBody(BodyRecord& body, const Vec3& position, const Quat& rotation) {
+    const Ops ops{_impl->world, _gravity};
+    ops.Teleport(body, position, rotation);
+    Transform& t = body.rigidbody->transform();
+    t.SetPosition(position);
+    t.SetRotation(rotation);
+    body.lastPosition = t.position();
+    body.lastRotation = t.rotation();
+    body.hasMovePosition = false;
+    body.hasMoveRotation = false;
+    ops.PlaceMembers(body);
+}
+
+// ---- stepping -----------------------------------------------------------------------------
+
+void PhysicsServer::OnFixedStep(World& world) {
+    Simulate(world.time().fixedDeltaTime);
+}
+
+void PhysicsServer::SyncTransforms() {
+    const Ops ops{_impl->world, _gravity};
+    for (auto& b : _impl->bodies) {
+        ops.SyncBody(*b, 0.0F, false);
+    }
+    for (auto& c : _impl->colliders) {
+        ops.SyncCollider(*c);
+    }
+    for (auto& b : _impl->bodies) {
+        ops.PlaceMembers(*b);
+    }
+}
+
+void PhysicsServer::Simulate(float dt) {
+    if (!(dt > 0.0F)) {
+        return;
+    }
+    const Ops ops{_impl->world, _gravity};
+    for (auto& b : _impl->bodies) {
+        ops.SyncBody(*b, dt, true);
+    }
+    for (auto& c : _impl->colliders) {
+        ops.SyncCollider(*c);
+    }
+    _impl->world.stepSimulation(dt, 0, dt);
+    for (auto& b : _impl->bodies) {
+        ops.WriteBack(*b);
+        ops.PlaceMembers(*b);
+    }
+    DetectTriggers();
+    _impl->triggers.Commit();
+}
+
+void PhysicsServer::DetectTriggers() {
+    TriggerTracker& tracker = _impl->triggers;
+    tracker.BeginStep();
+    // Every trigger pair has a body on at least one side, so only bodies' colliders look.
+    for (auto& bp : _impl->bodies) {
+        BodyRecord& body = *bp;
+        auto look = [&](ColliderRecord& mine) {
+            const Bounds box = BoundsOf(mine.world);
+            const int myLayer = mine.collider->gameObject().layer();
+            auto consider = [&](ColliderRecord& other) {
+                if ((!mine.trigger && !other.trigger) || other.body == &body ||
+                    !LayersCollide(myLayer, other.collider->gameObject().layer()) ||
+                    !box.Intersects(BoundsOf(other.world)) || !ShapesOverlap(mine, other)) {
+                    return;
+                }
+                tracker.Add(*mine.collider, *other.collider);
+            };
+            _impl->ForEachObjectIn(box, [&](const btCollisionObject* object) {
+                ProxyOwner* owner = OwnerOf(object);
+                if (owner == nullptr) {
+                    return;
+                }
+                if (!owner->isBody) {
+                    consider(*static_cast<ColliderRecord*>(owner));
+                    return;
+                }
+                if (owner != &body) {
+                    for (ColliderRecord* other : static_cast<BodyRecord*>(owner)->solids) {
+                        consider(*other);
+                    }
+                }
+            });
+        };
+        for (ColliderRecord* rec : body.solids) {
+            look(*rec);
+        }
+        for (ColliderRecord* rec : body.triggers) {
+            look(*rec);
+        }
+    }
+}
+
+// ---- queries ------------------------------------------------------------------------------
+
+bool PhysicsServer::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                            LayerMask mask, RaycastHit& hit,
+                            QueryTriggerInteraction triggers) const {
+    const float length = glm::length(direction);
+    if (!(length > 0.0F) || !(maxDistance > 0.0F) || !std::isfinite(length)) {
+        return false;
+    }
+    const Vec3 dir = direction / length;
+    const float reach = std::min(maxDistance, kMaxRayDistance);
+    RayCollector collector(mask, HitsTriggers(triggers, _queriesHitTriggers), origin, nullptr);
+    _impl->world.rayTest(ToBt(origin), ToBt(origin + dir * reach), collector);
+    if (collector.best == nullptr) {
+        return false;
+    }
+    hit.collider = collector.best->collider;
+    hit.distance = static_cast<float>(collector.m_closestHitFraction) * reach;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = glm::normalize(ToVec(collector.bestNormal));
+    return true;
+}
+
+bool PhysicsServer::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                            LayerMask mask, QueryTriggerInteraction triggers) const {
+    RaycastHit hit;
+    return Raycast(origin, direction, maxDistance, mask, hit, triggers);
+}
+
+std::vector<RaycastHit> PhysicsServer::RaycastAll(const Vec3& origin, const Vec3& direction,
+                                                  float maxDistance, LayerMask mask,
+                                                  QueryTriggerInteraction triggers) const {
+    std::vector<RaycastHit> hits;
+    const float length = glm::length(direction);
+    if (!(length > 0.0F) || !(maxDistance > 0.0F) || !std::isfinite(length)) {
+        return hits;
+    }
+    const Vec3 dir = direction / length;
+    const float reach = std::min(maxDistance, kMaxRayDistance);
+    RayCollector collector(mask, HitsTriggers(triggers, _queriesHitTriggers), origin, &hits);
+    _impl->world.rayTest(ToBt(origin), ToBt(origin + dir * reach), collector);
+    for (RaycastHit& hit : hits) {
+        hit.distance *= reach;
+        hit.point = origin + dir * hit.distance;
+    }
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+int PhysicsServer::OverlapSphereNonAlloc(const Vec3& center, float radius, Collider** results,
+                                         int capacity, LayerMask mask,
+                                         QueryTriggerInteraction triggers) const {
+    if (results == nullptr || capacity <= 0 || !(radius >= 0.0F)) {
+        return 0;
+    }
+    const bool withTriggers = HitsTriggers(triggers, _queriesHitTriggers);
+    const Bounds box{center, Vec3(radius)};
+    int count = 0;
+    auto test = [&](const ColliderRecord& rec) {
+        if (count >= capacity || !Accepts(rec, mask, withTriggers) ||
+            !box.Intersects(BoundsOf(rec.world))) {
+            return;
+        }
+        if (glm::length(ClosestPointOn(rec.world, center) - center) <= radius) {
+            results[count++] = rec.collider;
+        }
+    };
+    _impl->ForEachObjectIn(box, [&](const btCollisionObject* object) {
+        const ProxyOwner* owner = OwnerOf(object);
+        if (owner == nullptr) {
+            return;
+        }
+        if (!owner->isBody) {
+            test(*static_cast<const ColliderRecord*>(owner));
+            return;
+        }
+        for (const ColliderRecord* rec : static_cast<const BodyRecord*>(owner)->solids) {
+            test(*rec);
+        }
+    });
+    return count;
+}
+
+}  // namespace engine

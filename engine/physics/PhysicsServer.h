@@ -1,0 +1,108 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Math.h"
+#include "engine/core/Server.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+namespace physics_detail {
+struct BodyRecord;
+struct ColliderRecord;
+}  // namespace physics_detail
+
+// The physics world of one engine World, over Bullet. Add it before the objects that carry
+// colliders and rigid bodies: components join the simulation when they are enabled.
+//
+// Each fixed step: moved transforms and changed component fields are pushed into the
+// simulation, the world advances by exactly one fixed delta, dynamic bodies write their poses
+// back to their transforms, and trigger enter and exit are delivered.
+//
+// Triggers: a pair of colliders, at least one a trigger and at least one moving with a rigid
+// body, enters when their shapes start to overlap and exits when they stop. Events go per
+// collider pair, so an object with two colliders inside one trigger gets two enters. Each
+// side's message goes to every active, enabled component of the collider's object, and of its
+// rigid body's object when that is another one, in component order. Within a step the exits
+// go first, then the enters, each in a fixed order. A collider that is disabled, deactivated
+// or destroyed while it touches a trigger exits at once, so no component is left holding a
+// collider it will not hear from again.
+//
+// Queries see the simulation as of the last sync (the last fixed step, a component joining,
+// or SyncTransforms). Rays never hit a collider they start inside.
+class PhysicsServer final : public Server {
+public:
+    PhysicsServer();
+    ~PhysicsServer() override;
+    PhysicsServer(const PhysicsServer&) = delete;
+    PhysicsServer& operator=(const PhysicsServer&) = delete;
+
+    void OnFixedStep(World& world) override;
+    // One step of dt seconds; OnFixedStep calls it with the world's fixed delta.
+    void Simulate(float dt);
+    // Pushes moved transforms and changed collider and body fields into the simulation now.
+    void SyncTransforms();
+
+    Vec3 gravity() const { return _gravity; }
+    void SetGravity(const Vec3& gravity);
+    // Whether queries with QueryTriggerInteraction::UseGlobal see triggers.
+    bool queriesHitTriggers() const { return _queriesHitTriggers; }
+    void SetQueriesHitTriggers(bool hit) { _queriesHitTriggers = hit; }
+
+    // Which layers collide (all by default). For a compound body, the rigid body's own layer
+    // decides its solid contacts; triggers always go by each collider's layer.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    bool LayersCollide(int layerA, int layerB) const;
+
+    // The nearest collider on a masked layer along the ray. direction need not be unit length.
+    bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                 RaycastHit& hit,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+    bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                 LayerMask mask = kDefaultRaycastLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+    // Every collider along the ray, nearest first.
+    std::vector<RaycastHit> RaycastAll(
+        const Vec3& origin, const Vec3& direction, float maxDistance,
+        LayerMask mask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+    // Writes up to capacity colliders touching the ball into results and returns how many it
+    // wrote; the rest of the buffer is left as it was. Allocates nothing.
+    int OverlapSphereNonAlloc(
+        const Vec3& center, float radius, Collider** results, int capacity,
+        LayerMask mask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+
+    int colliderCount() const;
+    int bodyCount() const;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    struct Impl;
+
+    void RegisterCollider(Collider& collider);
+    // notify: deliver trigger exits (false while the component is being torn down).
+    void UnregisterCollider(Collider& collider, bool notify);
+    void RegisterBody(Rigidbody& body);
+    void UnregisterBody(Rigidbody& body, bool notify);
+    void DetectTriggers();
+    // Places the body (and the transform) at once, velocity kept.
+    void TeleportBody(physics_detail::BodyRecord& body, const Vec3& position, const Quat& rotation);
+
+    std::unique_ptr<Impl> _impl;
+    Vec3 _gravity{0.0F, -9.81F, 0.0F};
+    bool _queriesHitTriggers = true;
+    std::array<uint32_t, Layers::kCount> _layerCollides{};
+};
+
+}  // namespace engine

@@ -1,0 +1,187 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/physics/RaycastHit.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+namespace physics_test {
+namespace {
+
+using engine::QueryTriggerInteraction;
+using engine::RaycastHit;
+
+constexpr int kGround = 8;
+constexpr int kWater = 4;
+const LayerMask kGroundMask = LayerMask::Of(kGround);
+
+class RaycastTest : public PhysicsFixture {
+protected:
+    // Along +z from the origin: water at 3, a ground trigger at 4, ground at 6 and 10.
+    RaycastTest()
+        : water(Box("Water", {0, 0, 3}, {1, 1, 1}, kWater)),
+          groundTrigger(Box("Zone", {0, 0, 4}, {1, 1, 1}, kGround, true)),
+          near(Box("Near", {0, 0, 6}, {1, 1, 1}, kGround)),
+          far(Box("Far", {0, 0, 10}, {1, 1, 1}, kGround)) {}
+
+    BoxCollider& water;
+    BoxCollider& groundTrigger;
+    BoxCollider& near;
+    BoxCollider& far;
+};
+
+TEST_F(RaycastTest, HitsTheNearestColliderOnTheMaskedLayers) {
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 2}, 100, kGroundMask, hit,
+                                QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider, &near);
+    EXPECT_NEAR(hit.distance, 5.5F, 1e-3F);
+    ExpectNear(hit.point, {0, 0, 5.5F}, 1e-3F);
+    ExpectNear(hit.normal, {0, 0, -1}, 1e-3F);
+
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask::Everything(), hit));
+    EXPECT_EQ(hit.collider, &water);
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask::Of(15)));
+}
+
+TEST_F(RaycastTest, TriggersFollowTheQueryFlagAndTheServerSetting) {
+    struct Case {
+        bool global;
+        QueryTriggerInteraction flag;
+        BoxCollider* expected;
+    };
+    const Case cases[] = {
+        {true, QueryTriggerInteraction::UseGlobal, &groundTrigger},
+        {false, QueryTriggerInteraction::UseGlobal, &near},
+        {true, QueryTriggerInteraction::Ignore, &near},
+        {false, QueryTriggerInteraction::Collide, &groundTrigger},
+    };
+    for (const Case& c : cases) {
+        physics.SetQueriesHitTriggers(c.global);
+        RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, kGroundMask, hit, c.flag));
+        EXPECT_EQ(hit.collider, c.expected) << c.global << static_cast<int>(c.flag);
+    }
+}
+
+TEST_F(RaycastTest, StopsAtMaxDistanceAndSkipsCollidersItStartsIn) {
+    EXPECT_FALSE(
+        physics.Raycast({0, 0, 0}, {0, 0, 1}, 5.4F, kGroundMask, QueryTriggerInteraction::Ignore));
+    EXPECT_TRUE(
+        physics.Raycast({0, 0, 0}, {0, 0, 1}, 5.6F, kGroundMask, QueryTriggerInteraction::Ignore));
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, 0, 6}, {0, 0, 1}, 100, kGroundMask, hit));
+    EXPECT_EQ(hit.collider, &far);
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 0}, 100, LayerMask::Everything()));
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 0, LayerMask::Everything()));
+}
+
+TEST_F(RaycastTest, RaycastAllListsEveryHitNearestFirst) {
+    const auto hits = physics.RaycastAll({0, 0, 0}, {0, 0, 1}, 100, LayerMask::Everything());
+    ASSERT_EQ(hits.size(), 4U);
+    EXPECT_EQ(hits[0].collider, &water);
+    EXPECT_EQ(hits[1].collider, &groundTrigger);
+    EXPECT_EQ(hits[2].collider, &near);
+    EXPECT_EQ(hits[3].collider, &far);
+    EXPECT_NEAR(hits[3].distance, 9.5F, 1e-3F);
+}
+
+TEST_F(PhysicsFixture, RayOnARotatedBoxReportsTheFaceNormal) {
+    BoxCollider& box = Box("Tilted", {0, 0, 0}, {2, 2, 2});
+    box.transform().SetRotation(engine::EulerDegrees({0, 45, 0}));
+    physics.SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({-5, 0, 0}, {1, 0, 0}, 10, LayerMask::Everything(), hit));
+    EXPECT_NEAR(hit.distance, 5.0F - std::sqrt(2.0F), 1e-3F);  // it meets the edge
+    ASSERT_TRUE(physics.Raycast({-5, 0, -5}, {1, 0, 1}, 20, LayerMask::Everything(), hit));
+    const float s = std::sqrt(0.5F);
+    ExpectNear(hit.normal, {-s, 0, -s}, 1e-3F);
+    EXPECT_NEAR(hit.distance, std::sqrt(50.0F) - 1.0F, 1e-3F);
+}
+
+class OverlapTest : public PhysicsFixture {};
+
+TEST_F(OverlapTest, FindsExactlyTheCollidersTouchingTheBall) {
+    // Ball of radius 1 at the origin.
+    BoxCollider& faceNear = Box("FaceNear", {1.4F, 0, 0}, {1, 1, 1});  // face at 0.9
+    Box("FaceFar", {-1.6F, 0, 0}, {1, 1, 1});                          // face at 1.1
+    // Its bounds reach into the ball's, its nearest corner (0.8, 0.8) is 1.13 away.
+    Box("Corner", {1.3F, 1.3F, 0}, {1, 1, 1});
+    GameObject& ballObject = Make("Ball", {0, 0, 1.4F});
+    auto& ball = ballObject.AddComponent<SphereCollider>();
+    ball.radius = 0.5F;
+    GameObject& capsuleObject = Make("Capsule", {0, -2.2F, 0});
+    auto& capsule = capsuleObject.AddComponent<CapsuleCollider>();
+    capsule.height = 2.6F;  // reaches up to y = -0.9
+    Box("OtherLayer", {0, 0, -1.2F}, {1, 1, 1}, 15);
+    BoxCollider& zone = Box("Zone", {0, 1.2F, 0}, {1, 1, 1}, 0, true);
+    physics.SyncTransforms();
+
+    std::array<Collider*, 8> found{};
+    const LayerMask mask = LayerMask::Of(0);
+    int n = physics.OverlapSphereNonAlloc({0, 0, 0}, 1.0F, found.data(), 8, mask,
+                                          QueryTriggerInteraction::Ignore);
+    std::vector<Collider*> got(found.begin(), found.begin() + n);
+    std::sort(got.begin(), got.end());
+    std::vector<Collider*> want{&faceNear, &ball, &capsule};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+
+    n = physics.OverlapSphereNonAlloc({0, 0, 0}, 1.0F, found.data(), 8, mask,
+                                      QueryTriggerInteraction::Collide);
+    EXPECT_EQ(n, 4);
+    EXPECT_NE(std::find(found.begin(), found.begin() + n, &zone), found.begin() + n);
+}
+
+TEST_F(OverlapTest, AFullBufferStopsTheSearchAndKeepsTheRestOfIt) {
+    Box("A", {0.5F, 0, 0}, {1, 1, 1});
+    Box("B", {-0.5F, 0, 0}, {1, 1, 1});
+    std::array<Collider*, 2> found{nullptr, nullptr};
+    EXPECT_EQ(physics.OverlapSphereNonAlloc({0, 0, 0}, 0.2F, found.data(), 1), 1);
+    EXPECT_NE(found[0], nullptr);
+    EXPECT_EQ(found[1], nullptr);
+    // Nothing found: the buffer keeps its old entry, as the water probe relies on.
+    Collider* kept = found[0];
+    EXPECT_EQ(physics.OverlapSphereNonAlloc({50, 0, 0}, 0.2F, found.data(), 1), 0);
+    EXPECT_EQ(found[0], kept);
+    EXPECT_EQ(physics.OverlapSphereNonAlloc({0, 0, 0}, 0.2F, found.data(), 0), 0);
+    EXPECT_EQ(physics.OverlapSphereNonAlloc({0, 0, 0}, 0.2F, nullptr, 1), 0);
+}
+
+TEST_F(OverlapTest, ProbeQueriesAllocateNothing) {
+    for (int i = 0; i < 50; ++i) {
+        Box("Ground" + std::to_string(i), {0, -0.5F, static_cast<float>(i) * 2}, {2, 1, 2},
+            kGround);
+        Box("Water" + std::to_string(i), {4, -0.5F, static_cast<float>(i) * 2}, {2, 1, 2}, kWater,
+            true);
+    }
+    Rigidbody& racer = Ball("Racer", {0, 1, 0}, 0.5F, false, 10);
+    racer.SetVelocity({0, 0, 3});
+    Steps(2);
+    std::array<Collider*, 1> buffer{};
+    auto probe = [&] {
+        const Vec3 p = racer.transform().position();
+        const Vec3 up = p + Vec3(0, 1, 0);
+        RaycastHit hit;
+        int found = 0;
+        found += physics.Raycast(up, {0, -1, 0}, 1.1F, kGroundMask, hit) ? 1 : 0;
+        found += physics.Raycast(up, {0, -0.7071F, 0.7071F}, 3, kGroundMask, hit) ? 1 : 0;
+        found += physics.Raycast(up, {0, 0, 1}, 2, kGroundMask, hit) ? 1 : 0;
+        found += physics.Raycast(p, {0, 0, 1}, 2, kGroundMask, hit) ? 1 : 0;
+        found += physics.OverlapSphereNonAlloc(p + Vec3(4, -1, 0), 0.1F, buffer.data(), 1,
+                                               LayerMask::Of(kWater));
+        return found;
+    };
+    probe();  // first use may size Bullet's ray stacks
+    const int64_t before = AllocationCount();
+    int found = 0;
+    for (int i = 0; i < 100; ++i) {
+        found += probe();
+    }
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_GT(found, 100);  // the probe really did hit things
+    EXPECT_NE(buffer[0], nullptr);
+}
+
+}  // namespace
+}  // namespace physics_test
