@@ -1,0 +1,31 @@
+#include "game/race/RaceTypes.h"
+
+#include "engine/resources/TypeRegistry.h"
+#include "game/race/Character.h"
+#include "game/race/CharacterAutoSwitch.h"
+#include "game/race/CharacterDesign.h"
+#include "game/race/CharacterMovement.h"
+#include "game/race/CharacterScore.h"
+#include "game/race/CharacterView.h"
+#include "game/race/Fan.h"
+#include "game/race/ScoreArc.h"
+#include "game/race/ScoreItem.h"
+
+namespace game {
+
+void RegisterRaceTypes(engine::TypeRegistry& registry) {
+    registry.RegisterEnum<CharacterAction>({{"Running", CharacterAction::Running},
+                                            {"Swimming", CharacterAction::Swimming},
+                                            {"Flying", CharacterAction::Flying}});
+    registry.Register<Character>("Character")
+        .Register<CharacterMovement>("CharacterMovement")
+        .Register<CharacterScore>("CharacterScore")
+        .Register<CharacterView>("CharacterView")
+        .Register<CharacterDesign>("CharacterDesign")
+        .Register<CharacterAutoSwitch>("CharacterAutoSwitch")
+        .Register<Fan>("Fan")
+        .Register<ScoreItem>("ScoreItem")
+        .Register<ScoreArc>("ScoreArc");
+}
+
+}  // namespace game
