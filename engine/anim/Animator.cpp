@@ -1,0 +1,319 @@
+#include "engine/anim/Animator.h"
+
+#include <stdexcept>
+
+#include "engine/anim/AnimationCurve.h"
+#include "engine/core/World.h"
+#include "engine/resources/TypeRegistry.h"
+
+namespace engine {
+
+namespace {
+
+const char* KindName(AnimatorParameterType type) {
+    switch (type) {
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void AnimatorParameter::Describe(TypeBuilder& t) {
+    t.Field("name", &AnimatorParameter::name)
+        .Field("type", &AnimatorParameter::type)
+        .Field("defaultBool", &AnimatorParameter::defaultBool)
+        .Field("defaultFloat", &AnimatorParameter::defaultFloat)
+        .Field("defaultInt", &AnimatorParameter::defaultInt);
+}
+
+void AnimationEventSpec::Describe(TypeBuilder& t) {
+    t.Field("time", &AnimationEventSpec::time).Field("name", &AnimationEventSpec::name);
+}
+
+void AnimatorState::Describe(TypeBuilder& t) {
+    t.Field("name", &AnimatorState::name)
+        .Field("duration", &AnimatorState::duration)
+        .Field("loop", &AnimatorState::loop)
+        .Field("events", &AnimatorState::events);
+}
+
+void AnimatorTransition::Describe(TypeBuilder& t) {
+    t.Field("from", &AnimatorTransition::from)
+        .Field("to", &AnimatorTransition::to)
+        .Field("trigger", &AnimatorTransition::trigger)
+        .Field("intParameter", &AnimatorTransition::intParameter)
+        .Field("intValue", &AnimatorTransition::intValue)
+        .Field("boolParameter", &AnimatorTransition::boolParameter)
+        .Field("boolValue", &AnimatorTransition::boolValue)
+        .Field("hasExitTime", &AnimatorTransition::hasExitTime);
+}
+
+void Animator::Describe(TypeBuilder& t) {
+    t.Field("_parameters", &Animator::_parameters)
+        .Field("_states", &Animator::_states)
+        .Field("_transitions", &Animator::_transitions)
+        .Field("_initialState", &Animator::_initialState);
+}
+
+void Animator::Configure(std::vector<AnimatorParameter> parameters,
+                         std::vector<AnimatorState> states,
+                         std::vector<AnimatorTransition> transitions, std::string initialState) {
+    _parameters = std::move(parameters);
+    _states = std::move(states);
+    _transitions = std::move(transitions);
+    _initialState = std::move(initialState);
+    _valuesReady = false;
+    EnsureValues();
+    Reset();
+}
+
+void Animator::EnsureValues() const {
+    if (_valuesReady) {
+        return;
+    }
+    _values.clear();
+    for (const AnimatorParameter& p : _parameters) {
+        _values.push_back(
+            Value{StringToHash(p.name), p.type, p.defaultBool, p.defaultFloat, p.defaultInt});
+    }
+    _valuesReady = true;
+}
+
+void Animator::OnCreate() {
+    EnsureValues();
+    Reset();
+}
+
+void Animator::OnEnable() {
+    Reset();
+}
+
+void Animator::Reset() {
+    int initial = _initialState.empty() ? 0 : IndexOfState(_initialState);
+    if (initial < 0 || _states.empty()) {
+        initial = _states.empty() ? -1 : 0;
+    }
+    _state = initial;
+    _stateTime = 0.0F;
+    _fresh = true;
+}
+
+Animator::Value* Animator::FindParameter(int id) {
+    EnsureValues();
+    for (Value& v : _values) {
+        if (v.id == id) {
+            return &v;
+        }
+    }
+    return nullptr;
+}
+
+const Animator::Value* Animator::FindParameter(int id) const {
+    return const_cast<Animator*>(this)->FindParameter(id);
+}
+
+Animator::Value& Animator::Parameter(int id, AnimatorParameterType type) {
+    Value* v = FindParameter(id);
+    if (v == nullptr) {
+        throw std::invalid_argument("Animator of '" + name() + "' has no parameter with hash " +
+                                    std::to_string(id));
+    }
+    if (v->type != type) {
+        throw std::invalid_argument("Animator parameter of '" + name() + "' (hash " +
+                                    std::to_string(id) + ") is a " + KindName(v->type) +
+                                    ", not a " + KindName(type));
+    }
+    return *v;
+}
+
+const Animator::Value& Animator::Parameter(int id, AnimatorParameterType type) const {
+    return const_cast<Animator*>(this)->Parameter(id, type);
+}
+
+void Animator::SetBool(int id, bool value) {
+    Parameter(id, AnimatorParameterType::Bool).b = value;
+}
+void Animator::SetFloat(int id, float value) {
+    Parameter(id, AnimatorParameterType::Float).f = value;
+}
+void Animator::SetInteger(int id, int value) {
+    Parameter(id, AnimatorParameterType::Int).i = value;
+}
+void Animator::SetTrigger(int id) {
+    Parameter(id, AnimatorParameterType::Trigger).b = true;
+}
+void Animator::ResetTrigger(int id) {
+    Parameter(id, AnimatorParameterType::Trigger).b = false;
+}
+bool Animator::GetBool(int id) const {
+    return Parameter(id, AnimatorParameterType::Bool).b;
+}
+float Animator::GetFloat(int id) const {
+    return Parameter(id, AnimatorParameterType::Float).f;
+}
+int Animator::GetInteger(int id) const {
+    return Parameter(id, AnimatorParameterType::Int).i;
+}
+bool Animator::IsTriggerSet(int id) const {
+    return Parameter(id, AnimatorParameterType::Trigger).b;
+}
+
+int Animator::IndexOfState(std::string_view stateName) const {
+    for (size_t i = 0; i < _states.size(); ++i) {
+        if (_states[i].name == stateName) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void Animator::Play(std::string_view state) {
+    const int index = IndexOfState(state);
+    if (index < 0) {
+        throw std::invalid_argument("Animator of '" + name() + "' has no state '" +
+                                    std::string(state) + "'");
+    }
+    Enter(index);
+}
+
+const std::string& Animator::currentStateName() const {
+    static const std::string kNone;
+    return _state >= 0 ? _states[static_cast<size_t>(_state)].name : kNone;
+}
+
+float Animator::normalizedTime() const {
+    if (_state < 0) {
+        return 0.0F;
+    }
+    const float duration = _states[static_cast<size_t>(_state)].duration;
+    return duration > 0.0F ? _stateTime / duration : 1.0F;
+}
+
+void Animator::Enter(int state) {
+    _state = state;
+    _stateTime = 0.0F;
+    _fresh = true;
+}
+
+bool Animator::Holds(const AnimatorTransition& t) const {
+    if (_state < 0) {
+        return false;
+    }
+    const AnimatorState& current = _states[static_cast<size_t>(_state)];
+    if (!t.from.empty() && t.from != current.name) {
+        return false;
+    }
+    // Only a trigger may restart the playing state; anything else would re-enter every frame.
+    if (t.to == current.name && t.trigger.empty()) {
+        return false;
+    }
+    if (!t.trigger.empty() && !IsTriggerSet(StringToHash(t.trigger))) {
+        return false;
+    }
+    if (!t.intParameter.empty() && GetInteger(StringToHash(t.intParameter)) != t.intValue) {
+        return false;
+    }
+    if (!t.boolParameter.empty() && GetBool(StringToHash(t.boolParameter)) != t.boolValue) {
+        return false;
+    }
+    return !t.hasExitTime || _stateTime >= current.duration;
+}
+
+void Animator::TakeTransition() {
+    for (const AnimatorTransition& t : _transitions) {
+        if (!Holds(t)) {
+            continue;
+        }
+        const int target = IndexOfState(t.to);
+        if (target < 0) {
+            throw std::invalid_argument("Animator of '" + name() + "' moves to unknown state '" +
+                                        t.to + "'");
+        }
+        if (!t.trigger.empty()) {
+            ResetTrigger(StringToHash(t.trigger));
+        }
+        Enter(target);
+        return;
+    }
+}
+
+void Animator::OnUpdate() {
+    if (_state < 0) {
+        return;
+    }
+    TakeTransition();
+    Advance(time().deltaTime);
+}
+
+void Animator::Advance(float delta) {
+    const AnimatorState& state = _states[static_cast<size_t>(_state)];
+    const int playing = _state;
+    // Events at exactly 0 belong to the frame that entered the state.
+    const float from = _fresh ? -1.0F : _stateTime;
+    _fresh = false;
+    float to = _stateTime + delta;
+    if (state.loop && state.duration > 0.0F && to >= state.duration) {
+        if (!FireBetween(state, from, state.duration) || _state != playing) {
+            return;
+        }
+        to -= state.duration * static_cast<float>(static_cast<int>(to / state.duration));
+        _stateTime = to;
+        FireBetween(state, -1.0F, to);
+        return;
+    }
+    if (!state.loop && state.duration > 0.0F && to > state.duration) {
+        to = state.duration;  // a finished state rests at its end
+    }
+    _stateTime = to;
+    FireBetween(state, from, to);
+}
+
+// Fires the events in (from, to]; false once a receiver turned the animator off or moved it.
+bool Animator::FireBetween(const AnimatorState& state, float from, float to) {
+    const int playing = _state;
+    for (const AnimationEventSpec& e : state.events) {
+        if (e.time > from && e.time <= to) {
+            if (!Fire(e.name) || _state != playing) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool Animator::Fire(const std::string& eventName) {
+    OnEvent.Raise(eventName);
+    std::vector<IAnimationEventReceiver*> receivers;
+    gameObject().GetComponents(receivers);
+    for (IAnimationEventReceiver* r : receivers) {
+        auto* c = dynamic_cast<Component*>(r);
+        if (c != nullptr && !c->isActiveAndEnabled()) {
+            continue;
+        }
+        world().Guard("OnAnimationEvent", c, [&] { r->OnAnimationEvent(eventName); });
+    }
+    return isActiveAndEnabled();
+}
+
+void RegisterAnimTypes(TypeRegistry& registry) {
+    registry.RegisterEnum<AnimatorParameterType>({{"Bool", AnimatorParameterType::Bool},
+                                                  {"Float", AnimatorParameterType::Float},
+                                                  {"Int", AnimatorParameterType::Int},
+                                                  {"Trigger", AnimatorParameterType::Trigger}});
+    registry.RegisterStruct<AnimationCurve>("AnimationCurve")
+        .RegisterStruct<AnimatorParameter>("AnimatorParameter")
+        .RegisterStruct<AnimationEventSpec>("AnimationEvent")
+        .RegisterStruct<AnimatorState>("AnimatorState")
+        .RegisterStruct<AnimatorTransition>("AnimatorTransition")
+        .Register<Animator>("Animator");
+}
+
+}  // namespace engine

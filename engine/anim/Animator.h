@@ -1,0 +1,160 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+namespace engine {
+
+class TypeBuilder;
+class TypeRegistry;
+
+enum class AnimatorParameterType : uint8_t { Bool, Float, Int, Trigger };
+
+// A named parameter of an animator, with its starting value.
+struct AnimatorParameter {
+    std::string name;
+    AnimatorParameterType type = AnimatorParameterType::Trigger;
+    bool defaultBool = false;
+    float defaultFloat = 0.0F;
+    int defaultInt = 0;
+    static void Describe(TypeBuilder& t);
+};
+
+// A named event fired once each time a state's clock passes `time` (seconds into the state).
+struct AnimationEventSpec {
+    float time = 0.0F;
+    std::string name;
+    static void Describe(TypeBuilder& t);
+};
+
+struct AnimatorState {
+    std::string name;
+    float duration = 0.0F;  // seconds; 0 is a state that only waits for a transition
+    bool loop = false;
+    std::vector<AnimationEventSpec> events;
+    static void Describe(TypeBuilder& t);
+};
+
+// A move from one state (empty `from`: any state) to another. It fires when every condition
+// it names holds: its trigger is set (and is then consumed), an int parameter equals a value,
+// a bool parameter has a value, the current state has run its whole duration.
+struct AnimatorTransition {
+    std::string from;
+    std::string to;
+    std::string trigger;
+    std::string intParameter;
+    int intValue = 0;
+    std::string boolParameter;
+    bool boolValue = true;
+    bool hasExitTime = false;
+    static void Describe(TypeBuilder& t);
+};
+
+// Receives the named events of the animator on its own object ("AnimationComplete", a
+// footstep, ...). Components implement it beside deriving from Component.
+class IAnimationEventReceiver {
+public:
+    virtual ~IAnimationEventReceiver() = default;
+    virtual void OnAnimationEvent(std::string_view name) = 0;
+};
+
+// A small state machine of timed states driven by named parameters. It moves nothing itself:
+// it keeps which state is playing and for how long, and fires the states' events to the
+// object's IAnimationEventReceiver components and to OnEvent. Each frame (OnUpdate) it first
+// takes at most one transition, in the order listed, then advances the state's clock by the
+// scaled frame time and fires the events passed.
+//
+// Parameters are reached by name or by StringToHash(name). Using a parameter the animator does
+// not define, or with the wrong kind, throws std::invalid_argument: a template that misses one
+// is a content error that must not go unnoticed. Disabling the object keeps parameters and
+// pending triggers; enabling it again starts from the initial state.
+class Animator : public Component {
+public:
+    // FNV-1a of the name; stable across runs and builds, so hashes may be kept in statics.
+    static constexpr int StringToHash(std::string_view name) {
+        uint32_t h = 2166136261U;
+        for (const char c : name) {
+            h ^= static_cast<uint8_t>(c);
+            h *= 16777619U;
+        }
+        return static_cast<int>(h);
+    }
+
+    Event<const std::string&> OnEvent;
+
+    void SetBool(int id, bool value);
+    void SetFloat(int id, float value);
+    void SetInteger(int id, int value);
+    void SetTrigger(int id);
+    void ResetTrigger(int id);
+    bool GetBool(int id) const;
+    float GetFloat(int id) const;
+    int GetInteger(int id) const;
+    bool IsTriggerSet(int id) const;
+    bool HasParameter(int id) const { return FindParameter(id) != nullptr; }
+
+    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
+    void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
+    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+
+    // Jumps to a state by name at once (time 0); throws std::invalid_argument for an unknown one.
+    void Play(std::string_view state);
+    const std::string& currentStateName() const;
+    float currentStateTime() const { return _stateTime; }
+    // The state's clock over its duration, 0..1 (1 for a state without duration).
+    float normalizedTime() const;
+
+    // Content set up by code instead of a template; resets the machine to the initial state.
+    void Configure(std::vector<AnimatorParameter> parameters, std::vector<AnimatorState> states,
+                   std::vector<AnimatorTransition> transitions, std::string initialState = {});
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnUpdate() override;
+
+    static void Describe(TypeBuilder& t);
+
+private:
+    struct Value {
+        int id = 0;
+        AnimatorParameterType type = AnimatorParameterType::Trigger;
+        bool b = false;
+        float f = 0.0F;
+        int i = 0;
+    };
+
+    void Reset();
+    Value* FindParameter(int id);
+    const Value* FindParameter(int id) const;
+    Value& Parameter(int id, AnimatorParameterType type);
+    const Value& Parameter(int id, AnimatorParameterType type) const;
+    int IndexOfState(std::string_view name) const;
+    bool Holds(const AnimatorTransition& t) const;
+    void TakeTransition();
+    void Enter(int state);
+    void Advance(float delta);
+    bool FireBetween(const AnimatorState& state, float from, float to);
+    bool Fire(const std::string& name);
+
+    std::vector<AnimatorParameter> _parameters;
+    std::vector<AnimatorState> _states;
+    std::vector<AnimatorTransition> _transitions;
+    std::string _initialState;  // empty: the first state
+
+    mutable std::vector<Value> _values;
+    int _state = -1;
+    float _stateTime = 0.0F;
+    bool _fresh = false;  // the state was just entered: events at time 0 are still due
+    mutable bool _valuesReady = false;
+    void EnsureValues() const;
+};
+
+void RegisterAnimTypes(TypeRegistry& registry);
+
+}  // namespace engine

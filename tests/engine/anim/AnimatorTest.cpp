@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationCurve.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/resources/Resources.h"
+
+namespace {
+
+using engine::AnimatorParameterType;
+
+class Listener : public engine::Component, public engine::IAnimationEventReceiver {
+public:
+    std::vector<std::string> heard;
+    bool hideOnComplete = false;
+    void OnAnimationEvent(std::string_view name) override {
+        heard.emplace_back(name);
+        if (hideOnComplete && name == "Done") {
+            gameObject().SetActive(false);
+        }
+    }
+};
+
+// The shape of an animated window: open and close triggers, a side chosen by an int.
+class AnimatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.CreateScene("test");
+        engine::GameObject& o = world.CreateGameObject("Window");
+        listener = &o.AddComponent<Listener>();
+        animator = &o.AddComponent<engine::Animator>();
+        animator->Configure({{"OpenTrigger", AnimatorParameterType::Trigger},
+                             {"CloseTrigger", AnimatorParameterType::Trigger},
+                             {"Animation", AnimatorParameterType::Int},
+                             {"Fast", AnimatorParameterType::Bool}},
+                            {{"Idle", 0, false, {}},
+                             {"OpenLeft", 0.2F, false, {{0.0F, "OpenStarted"}}},
+                             {"OpenRight", 0.2F, false, {}},
+                             {"Shown", 0, false, {}},
+                             {"Close", 0.25F, false, {{0.1F, "Half"}, {0.25F, "Done"}}},
+                             {"Spin", 0.1F, true, {{0.05F, "Tick"}}}},
+                            {{"", "OpenLeft", "OpenTrigger", "Animation", 2},
+                             {"", "OpenRight", "OpenTrigger", "Animation", 3},
+                             {"OpenLeft", "Shown", "", "", 0, "", true, true},
+                             {"OpenRight", "Shown", "", "", 0, "", true, true},
+                             {"", "Close", "CloseTrigger"},
+                             {"Idle", "Spin", "", "", 0, "Fast", true}});
+    }
+    void Frame(float dt = 0.05F) { world.Step(dt); }
+
+    engine::World world;
+    engine::Animator* animator = nullptr;
+    Listener* listener = nullptr;
+};
+
+TEST_F(AnimatorTest, TriggerAndIntPickTheStateAndExitTimeMovesOn) {
+    animator->SetInteger("Animation", 3);
+    animator->SetTrigger("OpenTrigger");
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "OpenRight");
+    EXPECT_FALSE(animator->IsTriggerSet(engine::Animator::StringToHash("OpenTrigger")));
+    Frame(0.2F);
+    EXPECT_FLOAT_EQ(animator->normalizedTime(), 1.0F);
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "Shown");
+    // A trigger without a matching int takes no transition and stays set.
+    animator->SetInteger("Animation", 7);
+    animator->SetTrigger("OpenTrigger");
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "Shown");
+    EXPECT_TRUE(animator->IsTriggerSet(engine::Animator::StringToHash("OpenTrigger")));
+}
+
+TEST_F(AnimatorTest, EventsFireOnceWhenTheirTimeIsPassedAndReachReceivers) {
+    std::vector<std::string> raised;
+    animator->OnEvent.Subscribe([&](const std::string& e) { raised.push_back(e); });
+    animator->SetInteger("Animation", 2);
+    animator->SetTrigger("OpenTrigger");
+    Frame();  // enters OpenLeft: its event at 0 fires in the entering frame
+    animator->SetTrigger("CloseTrigger");
+    for (int i = 0; i < 10; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"OpenStarted", "Half", "Done"}));
+    EXPECT_EQ(raised, listener->heard);
+}
+
+TEST_F(AnimatorTest, TriggerAgainRestartsTheStateAndAReceiverMayDeactivate) {
+    listener->hideOnComplete = true;
+    animator->SetTrigger("CloseTrigger");
+    Frame(0.15F);  // past "Half"
+    animator->SetTrigger("CloseTrigger");
+    Frame(0.15F);  // restarted: "Half" again, not "Done"
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"Half", "Half"}));
+    Frame(0.15F);
+    EXPECT_EQ(listener->heard.back(), "Done");
+    EXPECT_FALSE(animator->gameObject().activeSelf());
+    // Enabled again, the machine starts from its initial state.
+    animator->gameObject().SetActive(true);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+}
+
+TEST_F(AnimatorTest, LoopingStateWrapsAndFiresEachLoop) {
+    animator->SetBool("Fast", true);
+    Frame(0.035F);  // into Spin
+    for (int i = 0; i < 4; ++i) {
+        Frame(0.035F);  // 0.175 s in all: ticks at 0.05 and 0.15
+    }
+    EXPECT_EQ(std::count(listener->heard.begin(), listener->heard.end(), "Tick"), 2);
+    EXPECT_LT(animator->currentStateTime(), 0.1F);
+}
+
+TEST_F(AnimatorTest, UnknownOrMistypedParametersAreErrors) {
+    EXPECT_THROW(animator->SetTrigger("Nope"), std::invalid_argument);
+    EXPECT_THROW(animator->SetInteger("OpenTrigger", 1), std::invalid_argument);
+    EXPECT_THROW(animator->Play("Nowhere"), std::invalid_argument);
+    EXPECT_FALSE(animator->HasParameter(engine::Animator::StringToHash("Nope")));
+    EXPECT_TRUE(animator->HasParameter(engine::Animator::StringToHash("Animation")));
+    static_assert(engine::Animator::StringToHash("OpenTrigger") !=
+                  engine::Animator::StringToHash("CloseTrigger"));
+}
+
+TEST(AnimationCurveTest, PiecewiseLinearHeldAtTheEnds) {
+    const engine::AnimationCurve curve{{{0, 0}, {0.5F, 1}, {1, 0}}};
+    EXPECT_FLOAT_EQ(curve.Evaluate(-1), 0);
+    EXPECT_FLOAT_EQ(curve.Evaluate(0.25F), 0.5F);
+    EXPECT_FLOAT_EQ(curve.Evaluate(0.75F), 0.5F);
+    EXPECT_FLOAT_EQ(curve.Evaluate(2), 0);
+    EXPECT_FLOAT_EQ(engine::AnimationCurve{}.Evaluate(0.3F), 0.3F);
+    // Out-of-order keys never divide by a zero span.
+    const engine::AnimationCurve bad{{{1, 1}, {1, 5}, {0, 0}}};
+    EXPECT_TRUE(std::isfinite(bad.Evaluate(0.5F)));
+}
+
+TEST(AnimatorTemplateTest, StatesAndEventsBindFromATemplate) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("varnolt-anim-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Anim.json") << R"({"name": "A", "components": [{"type": "Animator",
+        "_parameters": [{"name": "Go", "type": "Trigger"}],
+        "_states": [{"name": "Rest"}, {"name": "Run", "duration": 0.1,
+                     "events": [{"time": 0.1, "name": "End"}]}],
+        "_transitions": [{"from": "Rest", "to": "Run", "trigger": "Go"}]}]})";
+    engine::TypeRegistry registry;
+    engine::RegisterAnimTypes(registry);
+    engine::World world;
+    world.CreateScene("test");
+    auto& resources = world.AddServer(std::make_unique<engine::Resources>(dir, registry));
+    engine::GameObject& o = resources.Instantiate(world, *resources.FindTemplate("Anim"));
+    auto* animator = o.GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    std::vector<std::string> raised;
+    animator->OnEvent.Subscribe([&](const std::string& e) { raised.push_back(e); });
+    animator->SetTrigger("Go");
+    for (int i = 0; i < 10; ++i) {
+        world.Step(1.0F / 60);
+    }
+    EXPECT_EQ(raised, (std::vector<std::string>{"End"}));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
