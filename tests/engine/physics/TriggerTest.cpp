@@ -191,6 +191,7 @@ TEST_F(TriggerTest, SteadyStepsAllocateNothing) {
     for (int i = 0; i < 20; ++i) {
         Box("Pad" + std::to_string(i), {3, 0, static_cast<float>(i)}, {1, 1, 1}, 0, true);
     }
+    Box("Ground", {0, -0.99F, 5}, {4, 1, 20});  // the ball runs along it, in contact
     Launch();
     RunTo(2.0F);
     const int64_t before = AllocationCount();
