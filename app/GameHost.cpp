@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/TypeRegistration.h"
+#include "engine/physics/PhysicsServer.h"
 #include "engine/platform/EngineLog.h"
 #include "engine/tween/TweenServer.h"
 
