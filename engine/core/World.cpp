@@ -44,6 +44,7 @@ World::~World() {
     if (!_quitDone) {
         _preferences.Save();
     }
+    _tearingDown = true;
     // Tear down without callbacks into half-destroyed objects: forget the lists first.
     _updateList.clear();
     _lateUpdateList.clear();

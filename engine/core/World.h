@@ -114,6 +114,8 @@ public:
     void Quit();
     void RequestQuit() { _quitRequested = true; }
     bool quitRequested() const { return _quitRequested; }
+    // True while the world destroys everything it holds; callbacks should not start new work.
+    bool tearingDown() const { return _tearingDown; }
 
     // Routines (Component::StartRoutine is the usual way in).
     RoutineHandle StartRoutine(Component& owner, Routine routine);
@@ -194,6 +196,7 @@ private:
     std::unordered_map<std::type_index, Server*> _serverIndex;
     bool _quitRequested = false;
     bool _quitDone = false;
+    bool _tearingDown = false;
     // Worlds nest (a tool inside a test, ...): a chain so that any of them may go first.
     World* _previousCurrent = nullptr;
     World* _nextCurrent = nullptr;

@@ -29,7 +29,8 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     if (_record != nullptr) {
-        _record->server->UnregisterCollider(*this, true);
+        // Nothing is told about exits while the whole world goes away.
+        _record->server->UnregisterCollider(*this, !world().tearingDown());
     }
 }
 

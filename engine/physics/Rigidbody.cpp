@@ -35,7 +35,8 @@ void Rigidbody::OnEnable() {
 
 void Rigidbody::OnDisable() {
     if (_record != nullptr) {
-        _record->server->UnregisterBody(*this, true);
+        // Nothing is told about exits while the whole world goes away.
+        _record->server->UnregisterBody(*this, !world().tearingDown());
     }
 }
 

@@ -88,6 +88,35 @@ TEST_F(TriggerTest, DestroyingAColliderInsideATriggerDeliversItsExit) {
     EXPECT_EQ(zoneLog.entries.size(), 2U);
 }
 
+// Counts exits into a number that outlives the world.
+class ExitCounter : public engine::Component {
+public:
+    int* exits = nullptr;
+    void OnTriggerExit(Collider&) override { ++*exits; }
+};
+
+TEST(TriggerTeardownTest, AWorldGoingAwayTellsNobodyAboutExits) {
+    int exits = 0;
+    {
+        engine::World world;
+        world.AddServer(std::make_unique<PhysicsServer>());
+        GameObject& zone = world.CreateGameObject("Zone");
+        zone.AddComponent<BoxCollider>().isTrigger = true;
+        zone.AddComponent<ExitCounter>().exits = &exits;
+        GameObject& ball = world.CreateGameObject("Ball");
+        ball.AddComponent<Rigidbody>().useGravity = false;
+        ball.AddComponent<SphereCollider>();
+        ball.AddComponent<ExitCounter>().exits = &exits;
+        world.Step(0.02F);
+        world.Step(0.02F);
+        ball.SetActive(false);
+        ASSERT_EQ(exits, 1);  // an ordinary exit is still told
+        ball.SetActive(true);
+        world.Step(0.02F);
+    }
+    EXPECT_EQ(exits, 1);
+}
+
 TEST_F(TriggerTest, DeactivatingAndReactivatingExitsAndEntersAgain) {
     ball.SetPosition({0, 0, 5});
     Steps(1);
