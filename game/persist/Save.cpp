@@ -1,0 +1,14 @@
+#include "game/persist/Save.h"
+
+namespace game {
+
+Save::Structures& Save::structures() {
+    static Structures all;
+    return all;
+}
+
+game::Inventory& Save::Inventory() {
+    return structures().inventory;
+}
+
+}  // namespace game
