@@ -7,7 +7,9 @@
 #include "app/GameHost.h"
 #include "app/WindowHost.h"
 #include "engine/platform/EngineLog.h"
+#include "engine/platform/Paths.h"
 #include "game/core/Settings.h"
+#include "game/persist/dump/SaveDump.h"
 
 namespace {
 
@@ -20,6 +22,20 @@ int RunHeadless(app::GameHost& host) {
     }
     host.Shutdown();
     return host.exitCode();
+}
+
+// Prints a save file as JSON: the given file, or the save in the data directory, deciphered
+// with this device's identifier unless another one is given.
+int DumpSave(std::string file, const std::string& dataDir, std::string deviceId) {
+    const engine::Paths paths =
+        dataDir.empty() ? engine::Paths::Default() : engine::Paths::InDirectory(dataDir);
+    if (file.empty()) {
+        file = (paths.dataDir / game::Settings::DATA_FILE).string();
+    }
+    if (deviceId.empty()) {
+        deviceId = engine::LoadOrCreateDeviceId(paths.dataDir);
+    }
+    return game::DumpSave(file, deviceId, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -40,11 +56,20 @@ int main(int argc, char** argv) {
     cli.add_option("--resources", resourcesDir, "Read the game's resources from DIR");
     cli.add_option("--device-id", options.deviceId, "Use ID as this device's identifier");
     cli.add_option("--seed", options.seed, "Seed the random generator with N");
+    std::string dumpSaveFile;
+    auto* dumpSaveOption =
+        cli.add_option("--dump-save", dumpSaveFile,
+                       "Print the save FILE (default: the save in the data directory) as JSON "
+                       "and exit")
+            ->expected(0, 1);
     CLI11_PARSE(cli, argc, argv);
 
     if (version) {
         std::cout << "varnolt " << game::Settings::VERSION << "\n";
         return EXIT_SUCCESS;
+    }
+    if (dumpSaveOption->count() > 0) {
+        return DumpSave(dumpSaveFile, dataDir, options.deviceId);
     }
     if (framesOption->count() > 0) {
         options.frames = frames;
