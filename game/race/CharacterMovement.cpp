@@ -61,6 +61,7 @@ void CharacterMovement::OnDestroy() {
 
 void CharacterMovement::StartMoving() {
     _moving = true;
+    _stopTweener.Kill();
 }
 
 void CharacterMovement::StopMoving() {
@@ -70,15 +71,15 @@ void CharacterMovement::StopMoving() {
         return;
     }
     engine::Ref<engine::Rigidbody> body = _rigidbody;
-    tweens
-        ->To([body] { return body ? body->velocity() : Vec3{0.0F}; },
-             [body](const Vec3& v) {
-                 if (body) {
-                     body->SetVelocity(v);
-                 }
-             },
-             Vec3{0.0F}, kStopDuration)
-        .SetLink(*this);
+    _stopTweener.Kill();
+    _stopTweener = tweens->To([body] { return body ? body->velocity() : Vec3{0.0F}; },
+                              [body](const Vec3& v) {
+                                  if (body) {
+                                      body->SetVelocity(v);
+                                  }
+                              },
+                              Vec3{0.0F}, kStopDuration);
+    _stopTweener.SetLink(*this);
 }
 
 void CharacterMovement::SetAction(CharacterAction action) {

@@ -39,6 +39,7 @@ public:
     void OnLateUpdate() override;
     void OnDestroy() override;
 
+    // Also ends the slow-down of an earlier stop, which would hold the racer back.
     void StartMoving();
     // Stops following the action and slows the body to rest over one second.
     void StopMoving();
@@ -91,6 +92,7 @@ private:
     std::array<engine::Collider*, 1> _waterCheckResults{};
     engine::Ref<engine::Collider> _waterCollider;  // the buffer's entry, watched for destruction
     engine::Tween _divingTweener;
+    engine::Tween _stopTweener;
     engine::Ref<CharacterView> _view;
 };
 

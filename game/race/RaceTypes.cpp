@@ -8,6 +8,8 @@
 #include "game/race/CharacterScore.h"
 #include "game/race/CharacterView.h"
 #include "game/race/Fan.h"
+#include "game/race/RaceDriver.h"
+#include "game/race/RaceFinishLine.h"
 #include "game/race/ScoreArc.h"
 #include "game/race/ScoreItem.h"
 
@@ -25,7 +27,9 @@ void RegisterRaceTypes(engine::TypeRegistry& registry) {
         .Register<CharacterAutoSwitch>("CharacterAutoSwitch")
         .Register<Fan>("Fan")
         .Register<ScoreItem>("ScoreItem")
-        .Register<ScoreArc>("ScoreArc");
+        .Register<ScoreArc>("ScoreArc")
+        .Register<RaceDriver>("RaceDriver")
+        .Register<RaceFinishLine>("RaceFinishLine");
 }
 
 }  // namespace game

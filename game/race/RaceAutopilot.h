@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace game {
+
+class Character;
+class CharacterMovement;
+
+// Drives a racer the way a good player would: it looks at the terrain just ahead and under
+// the racer and switches to the action that terrain needs. It sees only what the racer could
+// see (ground and water by ray casts), never the level's layout.
+class RaceAutopilot : public engine::Component {
+public:
+    // What lies a little ahead of a runner.
+    enum class Ahead { Ground, Water, Drop };
+
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    // How far ahead of a runner the autopilot looks for water and drops.
+    static constexpr float kLookAhead = 2.5F;
+
+    // The terrain at distance ahead of position, for a racer with these masks.
+    Ahead Look(const engine::Vec3& position, float distance) const;
+
+private:
+    void Decide();
+    // The first terrain other than ground within the look-ahead, or ground.
+    Ahead FirstChangeAhead() const;
+
+    Character* _character = nullptr;
+    CharacterMovement* _movement = nullptr;
+};
+
+}  // namespace game
