@@ -193,6 +193,9 @@ void BM_Encode_Ours(benchmark::State& state) {
         metagen::Meta::Sync(metagen::MetaSyncContext::NewForWrite(writer), save);
         benchmark::DoNotOptimize(stream.GetBuffer().data());
     }
+    if (stream.ToArray() != OurBytes(save)) {
+        state.SkipWithError("a reused stream and writer encode other bytes than fresh ones");
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.Length()));
 }
 BENCHMARK(BM_Encode_Ours);
@@ -226,6 +229,9 @@ void BM_Decode_Ours(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(save.local.progress.sequence.data());
     }
+    if (!(save == source)) {
+        state.SkipWithError("decoded save differs from the encoded one");
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.Length()));
 }
 BENCHMARK(BM_Decode_Ours);
@@ -241,6 +247,9 @@ void BM_Decode_MsgPackC(benchmark::State& state) {
         ConvertGame(f[0], save.local);
         ConvertGame(f[1], save.remote);
         benchmark::DoNotOptimize(save.local.progress.sequence.data());
+    }
+    if (!(save == source)) {
+        state.SkipWithError("decoded save differs from the encoded one");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }

@@ -72,6 +72,15 @@ public:
         position_ += n;
         return p;
     }
+    // The stored bytes from the position on (empty at or past the end), read in place; Skip(n)
+    // then moves past the n of them that were used.
+    std::span<const uint8_t> Unread() const {
+        if (position_ >= length_) {
+            return {};
+        }
+        return {buffer_.data() + position_, length_ - position_};
+    }
+    void Skip(size_t n) { position_ += n; }
     // The next byte, or -1 at the end.
     int NextByte() { return position_ < length_ ? buffer_[position_++] : -1; }
 

@@ -14,15 +14,16 @@ std::unique_ptr<IMetaStruct> Meta::SyncGeneric(const MetaSyncContext& ctx,
         }
         // The class id comes first, so the container holds the full field count plus one
         // whatever the mask says.
-        ensure(ctx.writer->BeginContainer(v->getFieldsCount() + 1));
-        ensure(ctx.writer->WriteU32(v->CLASS_ID()));
+        ensure(BeginWrite(ctx, v->getFieldsCount() + 1));
+        uint32_t id = v->CLASS_ID();
+        Sync(ctx, id);
         v->syncFields(ctx);
-        ensure(ctx.writer->EndContainer());
+        ensure(EndWrite(ctx));
         return v;
     }
-    ensure(ctx.reader->BeginContainer());
+    ensure(BeginRead(ctx));
     uint32_t id = 0;
-    ensure(ctx.reader->ReadU32(id));
+    Sync(ctx, id);
     std::unique_ptr<IMetaStruct> r = ctx.factory != nullptr ? ctx.factory(id) : nullptr;
     if (!r) {
         LogError("Could not create struct: " + std::to_string(id));
@@ -30,7 +31,7 @@ std::unique_ptr<IMetaStruct> Meta::SyncGeneric(const MetaSyncContext& ctx,
     }
     r->reset();
     r->syncFields(ctx);
-    ensure(ctx.reader->EndContainer());
+    ensure(EndRead(ctx));
     return r;
 }
 

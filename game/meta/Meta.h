@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -48,7 +49,8 @@ public:
 
     // The scalar fields. A MessagePack reader or writer is called directly (AsMsgPack), so
     // that a whole record pass inlines; any other goes through its interface.
-    static void Sync(const MetaSyncContext& ctx, std::string& v, MetaSyncFieldOpts opts = kNone) {
+    [[gnu::always_inline]] static void Sync(const MetaSyncContext& ctx, std::string& v,
+                                            MetaSyncFieldOpts opts = kNone) {
         if (ctx.CanReadField(opts)) {
             MsgPackDataReader* r = ctx.reader->AsMsgPack();
             ensure(checkRead(r != nullptr ? r->ReadString(v) : ctx.reader->ReadString(v), opts));
@@ -57,7 +59,8 @@ public:
             ensure(w != nullptr ? w->WriteString(v) : ctx.writer->WriteString(v));
         }
     }
-    static void Sync(const MetaSyncContext& ctx, int32_t& v, MetaSyncFieldOpts opts = kNone) {
+    [[gnu::always_inline]] static void Sync(const MetaSyncContext& ctx, int32_t& v,
+                                            MetaSyncFieldOpts opts = kNone) {
         if (ctx.CanReadField(opts)) {
             MsgPackDataReader* r = ctx.reader->AsMsgPack();
             ensure(checkRead(r != nullptr ? r->ReadI32(v) : ctx.reader->ReadI32(v), opts));
@@ -66,7 +69,8 @@ public:
             ensure(w != nullptr ? w->WriteI32(v) : ctx.writer->WriteI32(v));
         }
     }
-    static void Sync(const MetaSyncContext& ctx, uint32_t& v, MetaSyncFieldOpts opts = kNone) {
+    [[gnu::always_inline]] static void Sync(const MetaSyncContext& ctx, uint32_t& v,
+                                            MetaSyncFieldOpts opts = kNone) {
         if (ctx.CanReadField(opts)) {
             MsgPackDataReader* r = ctx.reader->AsMsgPack();
             ensure(checkRead(r != nullptr ? r->ReadU32(v) : ctx.reader->ReadU32(v), opts));
@@ -75,7 +79,8 @@ public:
             ensure(w != nullptr ? w->WriteU32(v) : ctx.writer->WriteU32(v));
         }
     }
-    static void Sync(const MetaSyncContext& ctx, bool& v, MetaSyncFieldOpts opts = kNone) {
+    [[gnu::always_inline]] static void Sync(const MetaSyncContext& ctx, bool& v,
+                                            MetaSyncFieldOpts opts = kNone) {
         if (ctx.CanReadField(opts)) {
             MsgPackDataReader* r = ctx.reader->AsMsgPack();
             ensure(checkRead(r != nullptr ? r->ReadBool(v) : ctx.reader->ReadBool(v), opts));
@@ -84,7 +89,8 @@ public:
             ensure(w != nullptr ? w->WriteBool(v) : ctx.writer->WriteBool(v));
         }
     }
-    static void Sync(const MetaSyncContext& ctx, float& v, MetaSyncFieldOpts opts = kNone) {
+    [[gnu::always_inline]] static void Sync(const MetaSyncContext& ctx, float& v,
+                                            MetaSyncFieldOpts opts = kNone) {
         if (ctx.CanReadField(opts)) {
             MsgPackDataReader* r = ctx.reader->AsMsgPack();
             ensure(checkRead(r != nullptr ? r->ReadFloat(v) : ctx.reader->ReadFloat(v), opts));
@@ -245,6 +251,11 @@ public:
     static int32_t getWriteFieldsCount(const MetaSyncContext& ctx, const IMetaStruct& v) {
         return ctx.IsMaskUsed() ? v.getWritableFieldsCount() : v.getFieldsCount();
     }
+    // The same for a record of a known class: a final one answers without a virtual call.
+    template <MetaRecord T>
+    static int32_t getWriteFieldsCount(const MetaSyncContext& ctx, const T& v) {
+        return ctx.IsMaskUsed() ? v.getWritableFieldsCount() : v.getFieldsCount();
+    }
 
     // Writes src to memory and returns a read pass over those bytes.
     template <MetaRecord T>
@@ -289,12 +300,12 @@ public:
         return true;
     }
 
-    static void ensure(MetaIoError err) {
+    [[gnu::always_inline]] static void ensure(MetaIoError err) {
         if (err != MetaIoError::NONE) [[unlikely]] {
             Raise(err);
         }
     }
-    static MetaIoError checkRead(MetaIoError err, MetaSyncFieldOpts opts) {
+    [[gnu::always_inline]] static MetaIoError checkRead(MetaIoError err, MetaSyncFieldOpts opts) {
         if (err != MetaIoError::NONE && HasFlag(opts, MetaSyncFieldOpts::SKIP_OPTIONAL))
             [[unlikely]] {
             return ForgiveOptional();
@@ -316,48 +327,49 @@ private:
             return;
         }
         // The elements are synced with no options, so over MessagePack each one is exactly
-        // one read or write: done here in one loop without the per-field checks.
+        // one read or write: the whole run goes to the reader or writer at once, which stops
+        // at the first failing element as the single calls would.
         if (ctx.is_read) {
-            MsgPackDataReader* r = ctx.reader->AsMsgPack();
-            for (int32_t i = 0; i < n; ++i) {
-                T item{};
-                if (r != nullptr) {
-                    ensure(ReadNumber(*r, item));
-                } else {
+            if (MsgPackDataReader* r = ctx.reader->AsMsgPack()) {
+                ensure(r->ReadNumbers(n, v));
+            } else {
+                for (int32_t i = 0; i < n; ++i) {
+                    T item{};
                     Sync(ctx, item, opts);
+                    v.push_back(item);
                 }
-                v.push_back(item);
             }
         } else {
-            MsgPackDataWriter* w = ctx.writer->AsMsgPack();
-            for (int32_t i = 0; i < n; ++i) {
-                if (w != nullptr) {
-                    ensure(WriteNumber(*w, v[static_cast<size_t>(i)]));
-                } else {
+            if (MsgPackDataWriter* w = ctx.writer->AsMsgPack()) {
+                ensure(WriteNumbers(*w, std::span<const T>(v.data(), static_cast<size_t>(n))));
+            } else {
+                for (int32_t i = 0; i < n; ++i) {
                     Sync(ctx, v[static_cast<size_t>(i)], opts);
                 }
             }
         }
         SyncEndList(ctx);
     }
-    static MetaIoError ReadNumber(MsgPackDataReader& r, int32_t& v) { return r.ReadI32(v); }
-    static MetaIoError ReadNumber(MsgPackDataReader& r, uint32_t& v) { return r.ReadU32(v); }
-    static MetaIoError WriteNumber(MsgPackDataWriter& w, int32_t v) { return w.WriteI32(v); }
-    static MetaIoError WriteNumber(MsgPackDataWriter& w, uint32_t v) { return w.WriteU32(v); }
+    static MetaIoError WriteNumbers(MsgPackDataWriter& w, std::span<const int32_t> v) {
+        return w.WriteI32Run(v);
+    }
+    static MetaIoError WriteNumbers(MsgPackDataWriter& w, std::span<const uint32_t> v) {
+        return w.WriteU32Run(v);
+    }
 
-    static MetaIoError BeginRead(const MetaSyncContext& ctx) {
+    [[gnu::always_inline]] static MetaIoError BeginRead(const MetaSyncContext& ctx) {
         MsgPackDataReader* r = ctx.reader->AsMsgPack();
         return r != nullptr ? r->BeginContainer() : ctx.reader->BeginContainer();
     }
-    static MetaIoError EndRead(const MetaSyncContext& ctx) {
+    [[gnu::always_inline]] static MetaIoError EndRead(const MetaSyncContext& ctx) {
         MsgPackDataReader* r = ctx.reader->AsMsgPack();
         return r != nullptr ? r->EndContainer() : ctx.reader->EndContainer();
     }
-    static MetaIoError BeginWrite(const MetaSyncContext& ctx, int32_t n) {
+    [[gnu::always_inline]] static MetaIoError BeginWrite(const MetaSyncContext& ctx, int32_t n) {
         MsgPackDataWriter* w = ctx.writer->AsMsgPack();
         return w != nullptr ? w->BeginContainer(n) : ctx.writer->BeginContainer(n);
     }
-    static MetaIoError EndWrite(const MetaSyncContext& ctx) {
+    [[gnu::always_inline]] static MetaIoError EndWrite(const MetaSyncContext& ctx) {
         MsgPackDataWriter* w = ctx.writer->AsMsgPack();
         return w != nullptr ? w->EndContainer() : ctx.writer->EndContainer();
     }

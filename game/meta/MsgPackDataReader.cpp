@@ -8,18 +8,20 @@ namespace metagen {
 
 MsgPackDataReader::MsgPackDataReader(Stream& stream) : stream_(&stream), io_(stream) {
     msgpack_ = this;
-    stack_.reserve(16);
+    enclosing_.reserve(16);
 }
 
 void MsgPackDataReader::reset(Stream& stream) {
     stream_ = &stream;
     io_.Reset(stream);
-    stack_.clear();
+    enclosing_.clear();
+    left_ = kTopLevel;
 }
 
 void MsgPackDataReader::setPos(size_t pos) {
     stream_->SetPosition(pos);
-    stack_.clear();
+    enclosing_.clear();
+    left_ = kTopLevel;
 }
 
 MetaIoError MsgPackDataReader::ReadString(std::string& v) {
@@ -34,6 +36,57 @@ MetaIoError MsgPackDataReader::ReadString(std::string& v) {
     }
     MoveNext();
     return MetaIoError::NONE;
+}
+
+int32_t MsgPackDataReader::nextIntSlow(MetaIoError& err) {
+    err = NextValue();
+    if (err != MetaIoError::NONE) {
+        return 0;
+    }
+    MoveNext();
+    if (io_.IsSigned()) {
+        return io_.ValueSigned;
+    }
+    if (io_.IsUnsigned()) {
+        return static_cast<int32_t>(io_.ValueUnsigned);  // above 2^31 - 1 wraps
+    }
+    err = Mismatch();
+    return 0;
+}
+
+uint32_t MsgPackDataReader::nextUintSlow(MetaIoError& err) {
+    err = NextValue();
+    if (err != MetaIoError::NONE) {
+        return 0;
+    }
+    MoveNext();
+    if (io_.IsUnsigned()) {
+        return io_.ValueUnsigned;
+    }
+    if (io_.IsSigned()) {
+        return static_cast<uint32_t>(io_.ValueSigned);  // -1 is the largest uint
+    }
+    err = Mismatch();
+    return 0;
+}
+
+bool MsgPackDataReader::nextBool(MetaIoError& err) {
+    err = NextValue();
+    if (err != MetaIoError::NONE) {
+        return false;
+    }
+    MoveNext();
+    if (io_.IsBoolean()) {
+        return io_.ValueBoolean;
+    }
+    if (io_.IsUnsigned()) {
+        return io_.ValueUnsigned != 0;
+    }
+    if (io_.IsSigned()) {
+        return io_.ValueSigned != 0;
+    }
+    err = Mismatch();
+    return false;
 }
 
 MetaIoError MsgPackDataReader::Mismatch() const {

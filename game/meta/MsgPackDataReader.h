@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <concepts>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,14 +34,14 @@ public:
     void reset(Stream& stream);
     // Moves the stream to pos and forgets every open container.
     void setPos(size_t pos);
-    size_t OpenContainers() const { return stack_.size(); }
+    size_t OpenContainers() const { return enclosing_.size(); }
 
-    MetaIoError ReadI32(int32_t& v) override {
+    [[gnu::always_inline]] MetaIoError ReadI32(int32_t& v) override {
         MetaIoError err = MetaIoError::NONE;
         v = nextInt(err);
         return err;
     }
-    MetaIoError ReadU32(uint32_t& v) override {
+    [[gnu::always_inline]] MetaIoError ReadU32(uint32_t& v) override {
         MetaIoError err = MetaIoError::NONE;
         v = nextUint(err);
         return err;
@@ -67,18 +70,19 @@ public:
         return MetaIoError::NONE;
     }
     MetaIoError ReadString(std::string& v) override;
-    MetaIoError BeginContainer() override {
+    [[gnu::always_inline]] MetaIoError BeginContainer() override {
         if (const MetaIoError err = NextValue(); err != MetaIoError::NONE) {
             return err;
         }
-        if (!io_.IsArray()) {
+        if (!io_.IsArray()) [[unlikely]] {
             return Mismatch();
         }
         // Every entry takes at least one byte: a longer claim is cut-short data.
-        if (!io_.CanHold(io_.Length)) {
+        if (!io_.CanHold(io_.Length)) [[unlikely]] {
             return MetaIoError::FAIL_READ;
         }
-        stack_.push_back({static_cast<int64_t>(io_.Length) - 1, 0});
+        enclosing_.push_back(left_);
+        left_ = static_cast<int64_t>(io_.Length) - 1;
         return MetaIoError::NONE;
     }
     MetaIoError GetContainerSize(int32_t& v) override {
@@ -93,94 +97,102 @@ public:
     }
     // Throws std::logic_error when no container is open. Data that ends inside the skipped
     // entries is a FAIL_READ.
-    MetaIoError EndContainer() override {
-        if (stack_.empty()) {
+    [[gnu::always_inline]] MetaIoError EndContainer() override {
+        if (enclosing_.empty()) [[unlikely]] {
             ThrowNothingOpen();
         }
         const bool complete = !ContainerPositionValid() || SkipTrailingFields();
-        stack_.pop_back();
+        left_ = enclosing_.back();
+        enclosing_.pop_back();
         MoveNext();
         return complete ? MetaIoError::NONE : MetaIoError::FAIL_READ;
     }
 
+    // Reads count numbers, as count ReadI32 / ReadU32 calls would, appending each to out; stops
+    // at the first one that reports a code, which is not appended.
+    template <class T>
+    MetaIoError ReadNumbers(int32_t count, std::vector<T>& out) {
+        static_assert(std::same_as<T, int32_t> || std::same_as<T, uint32_t>);
+        // Decoded in runs through a small buffer, so that the list grows only with values that
+        // really arrived; a value a run stops at takes the single read, which reports it.
+        uint32_t run[256];
+        int64_t left = count;
+        while (left > 0) {
+            if (!ContainerPositionValid()) [[unlikely]] {
+                return MetaIoError::DATA_MISSING;
+            }
+            // No further than the container reaches (left_ + 1 entries; the top level never ends).
+            const int64_t room = left_ < left ? left_ + 1 : left;
+            const int64_t want = std::min(room, static_cast<int64_t>(std::size(run)));
+            const size_t got = io_.ReadInt32Run(run, static_cast<size_t>(want));
+            if (got > 0) {
+                out.insert(out.end(), run, run + got);
+                left_ -= static_cast<int64_t>(got);
+                left -= static_cast<int64_t>(got);
+                continue;
+            }
+            MetaIoError err = MetaIoError::NONE;
+            const uint32_t bits = nextBits<std::same_as<T, int32_t>>(err);
+            if (err != MetaIoError::NONE) {
+                return err;
+            }
+            out.push_back(static_cast<T>(bits));
+            --left;
+        }
+        return MetaIoError::NONE;
+    }
+
 private:
+    // Entries left in a container with no container open: reading never runs out there.
+    static constexpr int64_t kTopLevel = INT64_MAX;
+
     // Checks that a value may be read here and decodes it: NONE, DATA_MISSING or FAIL_READ.
-    MetaIoError NextValue() {
-        if (!ContainerPositionValid()) {
+    [[gnu::always_inline]] MetaIoError NextValue() {
+        if (!ContainerPositionValid()) [[unlikely]] {
             return MetaIoError::DATA_MISSING;
         }
         return io_.Read() ? MetaIoError::NONE : MetaIoError::FAIL_READ;
     }
-    int32_t nextInt(MetaIoError& err) {
-        err = NextValue();
-        if (err != MetaIoError::NONE) {
+    // The 32 bits of the next number, read as an int (Signed) or a uint: the integer forms in
+    // memory are decoded in place, everything else (other types, other streams, the end of
+    // the data, a bad byte) by the general path.
+    template <bool Signed>
+    [[gnu::always_inline]] uint32_t nextBits(MetaIoError& err) {
+        if (!ContainerPositionValid()) [[unlikely]] {
+            err = MetaIoError::DATA_MISSING;
             return 0;
         }
-        MoveNext();
-        if (io_.IsSigned()) {
-            return io_.ValueSigned;
+        uint32_t bits = 0;
+        if (io_.ReadInt32Bits(bits)) [[likely]] {
+            MoveNext();
+            return bits;
         }
-        if (io_.IsUnsigned()) {
-            return static_cast<int32_t>(io_.ValueUnsigned);  // above 2^31 - 1 wraps
-        }
-        err = Mismatch();
-        return 0;
+        return Signed ? static_cast<uint32_t>(nextIntSlow(err)) : nextUintSlow(err);
     }
-    uint32_t nextUint(MetaIoError& err) {
-        err = NextValue();
-        if (err != MetaIoError::NONE) {
-            return 0;
-        }
-        MoveNext();
-        if (io_.IsUnsigned()) {
-            return io_.ValueUnsigned;
-        }
-        if (io_.IsSigned()) {
-            return static_cast<uint32_t>(io_.ValueSigned);  // -1 is the largest uint
-        }
-        err = Mismatch();
-        return 0;
+    [[gnu::always_inline]] int32_t nextInt(MetaIoError& err) {
+        return static_cast<int32_t>(nextBits<true>(err));
     }
-    bool nextBool(MetaIoError& err) {
-        err = NextValue();
-        if (err != MetaIoError::NONE) {
-            return false;
-        }
-        MoveNext();
-        if (io_.IsBoolean()) {
-            return io_.ValueBoolean;
-        }
-        if (io_.IsUnsigned()) {
-            return io_.ValueUnsigned != 0;
-        }
-        if (io_.IsSigned()) {
-            return io_.ValueSigned != 0;
-        }
-        err = Mismatch();
-        return false;
-    }
+    [[gnu::always_inline]] uint32_t nextUint(MetaIoError& err) { return nextBits<false>(err); }
+    int32_t nextIntSlow(MetaIoError& err);
+    uint32_t nextUintSlow(MetaIoError& err);
+    bool nextBool(MetaIoError& err);
     MetaIoError Mismatch() const;
     [[noreturn]] static void ThrowNothingOpen();
     // False when the data ends inside the value.
     bool SkipField();
     bool SkipTrailingFields();
-    int64_t ContainerEntriesLeft() const {
-        if (stack_.empty()) {
-            return 0;
-        }
-        const ContainerPosition& top = stack_.back();
-        return top.max - top.curr;
-    }
+    int64_t ContainerEntriesLeft() const { return left_; }
     bool ContainerPositionValid() const { return ContainerEntriesLeft() >= 0; }
-    void MoveNext() {
-        if (!stack_.empty()) {
-            ++stack_.back().curr;
-        }
-    }
+    void MoveNext() { --left_; }
 
     Stream* stream_;
     MsgPack::MsgPackReader io_;
-    std::vector<ContainerPosition> stack_;
+    // Entries left in the innermost open container (its max - curr): -1 once used up. Kept
+    // out of the stack, since every value read checks and moves it.
+    int64_t left_ = kTopLevel;
+    // The same count of each enclosing container, outermost first, saved while an inner one
+    // is open.
+    std::vector<int64_t> enclosing_;
 };
 
 }  // namespace metagen

@@ -12,18 +12,6 @@ namespace MsgPack {
 
 namespace {
 
-uint16_t Be16(const uint8_t* p) {
-    uint16_t v = 0;
-    std::memcpy(&v, p, 2);
-    return std::endian::native == std::endian::little ? __builtin_bswap16(v) : v;
-}
-
-uint32_t Be32(const uint8_t* p) {
-    uint32_t v = 0;
-    std::memcpy(&v, p, 4);
-    return std::endian::native == std::endian::little ? __builtin_bswap32(v) : v;
-}
-
 uint64_t Be64(const uint8_t* p) {
     uint64_t v = 0;
     std::memcpy(&v, p, 8);
@@ -135,6 +123,14 @@ bool MsgPackReader::ReadRawString(std::string& out) {
     const size_t n = Length;
     if (!CanHold(n)) {
         return false;
+    }
+    if (memory_ != nullptr) {
+        // In place, into the destination's own storage: no temporary, and a string read again
+        // into the same field reuses its room. The length was checked above.
+        const uint8_t* bytes = memory_->Consume(n);
+        out.assign(reinterpret_cast<const char*>(bytes), n);
+        metagen::Utf8::Sanitize(out);
+        return true;
     }
     std::string text;
     if (stream_->CanSeek()) {
