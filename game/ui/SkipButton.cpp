@@ -1,0 +1,36 @@
+#include "game/ui/SkipButton.h"
+
+#include "engine/core/GameObject.h"
+#include "game/core/NullReferenceError.h"
+
+namespace game {
+
+void SkipButton::OnCreate() {
+    if (engine::Transform* b = transform().Find("Button")) {
+        _button = b->gameObject().GetComponent<engine::Button>();
+    }
+    if (engine::Transform* t = transform().Find("Button/Text")) {
+        _text = t->gameObject().GetComponent<engine::Text>();
+    }
+    if (_button) {
+        _button->onClick.Subscribe([this] { OnClick(); });
+    }
+}
+
+void SkipButton::OnClick() {
+    if (!_callback) {
+        throw NullReferenceError("SkipButton '" + name() +
+                                 "' was clicked before a handler was set");
+    }
+    _callback();
+}
+
+void SkipButton::SetViewActive(bool active) {
+    if (!_button || !_text) {
+        throw NullReferenceError("SkipButton '" + name() + "' is missing its button or text");
+    }
+    _button->gameObject().SetActive(active);
+    _text->gameObject().SetActive(active);
+}
+
+}  // namespace game

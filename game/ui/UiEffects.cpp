@@ -1,0 +1,44 @@
+#include "game/ui/UiEffects.h"
+
+#include "engine/core/World.h"
+#include "engine/resources/TypeRegistry.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenServer.h"
+
+namespace game {
+
+void UiEffectPulse::Describe(engine::TypeBuilder& t) {
+    t.Field("scaleSize", &UiEffectPulse::scaleSize)
+        .Field("scaleTime", &UiEffectPulse::scaleTime)
+        .Field("scaleDelay", &UiEffectPulse::scaleDelay)
+        .Field("easing", &UiEffectPulse::easing);
+}
+
+void UiEffectPulse::OnStart() {
+    engine::Transform& t = transform();
+    _sequence = engine::TweenServer::Of(world()).CreateSequence();
+    _sequence.AppendInterval(scaleDelay)
+        .Append(engine::tweens::Scale(t, scaleSize, scaleTime * 0.5F))
+        .Append(engine::tweens::Scale(t, 1.0F, scaleTime * 0.5F));
+    _sequence.SetEase(easing).SetLoops(-1).SetAutoKill(false).SetLink(gameObject());
+    _sequence.Play();
+}
+
+void UiEffectRotate::Describe(engine::TypeBuilder& t) {
+    t.Field("loopTime", &UiEffectRotate::loopTime)
+        .Field("loopDelay", &UiEffectRotate::loopDelay)
+        .Field("easing", &UiEffectRotate::easing);
+}
+
+void UiEffectRotate::OnStart() {
+    engine::Transform& t = transform();
+    // A turn of 360 degrees on top of the starting orientation: the full revolution, not the
+    // shortest way to the same orientation (which would be no turn at all).
+    _sequence = engine::TweenServer::Of(world()).CreateSequence();
+    _sequence.AppendInterval(loopDelay).Append(engine::tweens::LocalRotate(
+        t, {0.0F, 0.0F, 360.0F}, loopTime, engine::RotateMode::LocalAxisAdd));
+    _sequence.SetEase(easing).SetLoops(-1).SetAutoKill(false).SetLink(gameObject());
+    _sequence.Play();
+}
+
+}  // namespace game
