@@ -191,6 +191,7 @@ struct BadCase {
     const char* label;
     const char* json;
     std::vector<std::string> mentions;  // what the message must name
+    friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class TemplateErrorTest : public TemplateTest, public ::testing::WithParamInterface<BadCase> {};
