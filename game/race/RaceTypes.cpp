@@ -8,10 +8,13 @@
 #include "game/race/CharacterScore.h"
 #include "game/race/CharacterView.h"
 #include "game/race/Fan.h"
+#include "game/race/PathFollower.h"
 #include "game/race/RaceDriver.h"
 #include "game/race/RaceFinishLine.h"
+#include "game/race/ReprojectOnSpline.h"
 #include "game/race/ScoreArc.h"
 #include "game/race/ScoreItem.h"
+#include "game/race/SplineMorphing.h"
 
 namespace game {
 
@@ -28,6 +31,9 @@ void RegisterRaceTypes(engine::TypeRegistry& registry) {
         .Register<Fan>("Fan")
         .Register<ScoreItem>("ScoreItem")
         .Register<ScoreArc>("ScoreArc")
+        .Register<PathFollower>("PathFollower")
+        .Register<SplineMorphing>("SplineMorphing")
+        .Register<ReprojectOnSpline>("ReprojectOnSpline")
         .Register<RaceDriver>("RaceDriver")
         .Register<RaceFinishLine>("RaceFinishLine");
 }

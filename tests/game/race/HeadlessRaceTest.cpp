@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <stdexcept>
+
+#include "RaceTestSupport.h"
+#include "game/race/HeadlessRace.h"
+#include "game/race/LevelLayout.h"
+
+namespace {
+
+using game::RaceReport;
+
+std::set<uint32_t> ShippedLevelIds() {
+    std::set<uint32_t> ids;
+    const std::regex name(R"(Level(\d+)\.json)");
+    for (const auto& entry :
+         std::filesystem::directory_iterator(race_test::ResourcesRoot() / "Levels")) {
+        std::smatch m;
+        const std::string file = entry.path().filename().string();
+        if (std::regex_match(file, m, name)) {
+            ids.insert(static_cast<uint32_t>(std::stoul(m[1])));
+        }
+    }
+    return ids;
+}
+
+TEST(HeadlessRaceTest, TheCatalogueLevelsAreAllShipped) {
+    std::set<uint32_t> expected;
+    for (uint32_t id = 1; id <= 12; ++id) {
+        expected.insert(id);
+    }
+    EXPECT_EQ(ShippedLevelIds(), expected);
+}
+
+// One world for every race: levels are built and removed in turn, as the game does.
+class ShippedLevelRaceTest : public ::testing::TestWithParam<uint32_t> {
+protected:
+    static void SetUpTestSuite() { race = new game::RaceWorld(race_test::ResourcesRoot()); }
+    static void TearDownTestSuite() {
+        delete race;
+        race = nullptr;
+    }
+    static game::RaceWorld* race;
+};
+game::RaceWorld* ShippedLevelRaceTest::race = nullptr;
+
+TEST_P(ShippedLevelRaceTest, BothRacersFinishWhenDrivenAndARunnerNeverDoes) {
+    const uint32_t id = GetParam();
+    const RaceReport driven = game::RunHeadlessRace(race->world(), id, true);
+    SCOPED_TRACE(game::FormatRaceReport(driven));
+    ASSERT_TRUE(driven.playerTime.has_value());
+    ASSERT_TRUE(driven.botTime.has_value());
+    EXPECT_LT(*driven.playerTime, driven.timeLimit);
+    EXPECT_LT(*driven.botTime, driven.timeLimit);
+    EXPECT_NE(driven.winner, RaceReport::Winner::None);
+    // The winner is whoever crossed first.
+    EXPECT_EQ(driven.winner, *driven.playerTime <= *driven.botTime ? RaceReport::Winner::Player
+                                                                   : RaceReport::Winner::Bot);
+
+    const RaceReport runner = game::RunHeadlessRace(race->world(), id, false);
+    SCOPED_TRACE(game::FormatRaceReport(runner));
+    EXPECT_FALSE(runner.playerTime.has_value());
+    ASSERT_TRUE(runner.botTime.has_value());
+    // The bot's course does not depend on the player.
+    EXPECT_NEAR(*runner.botTime, *driven.botTime, 0.05F);
+    EXPECT_EQ(runner.winner, RaceReport::Winner::Bot);
+    EXPECT_NEAR(runner.simulatedSeconds, runner.timeLimit, 0.05F);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelRaceTest, ::testing::Range(1U, 13U));
+
+TEST(HeadlessRaceTest, ReportLineNamesTimesAndWinner) {
+    RaceReport r;
+    r.levelId = 3;
+    r.playerTime = 41.24F;
+    r.botTime = 43.0F;
+    r.winner = RaceReport::Winner::Player;
+    EXPECT_EQ(game::FormatRaceReport(r), "level 3: player 41.2 s, bot 43.0 s, winner player");
+    r.playerTime.reset();
+    r.winner = RaceReport::Winner::Bot;
+    EXPECT_EQ(game::FormatRaceReport(r), "level 3: player dnf, bot 43.0 s, winner bot");
+    r.botTime.reset();
+    r.winner = RaceReport::Winner::None;
+    EXPECT_EQ(game::FormatRaceReport(r), "level 3: player dnf, bot dnf, winner none");
+}
+
+TEST(HeadlessRaceTest, UnknownLevelAndBareWorldAreClearErrors) {
+    game::RaceWorld race(race_test::ResourcesRoot());
+    EXPECT_THROW(game::RunHeadlessRace(race.world(), 999, true), std::invalid_argument);
+    engine::World bare;
+    EXPECT_THROW(game::RunHeadlessRace(bare, 1, true), std::logic_error);
+}
+
+// The shipped templates are exactly what the generator makes of the course file.
+TEST(LevelLayoutTest, ShippedLevelsMatchTheCourseDescriptions) {
+    std::ifstream in(std::filesystem::path(VARNOLT_SOURCE_DIR) / "tools/levelgen/courses.json");
+    ASSERT_TRUE(in);
+    const auto courses = game::ParseCourses(nlohmann::json::parse(in));
+    ASSERT_EQ(courses.size(), 12U);
+    for (const game::CourseDescription& course : courses) {
+        const auto file =
+            race_test::ResourcesRoot() / "Levels" / ("Level" + std::to_string(course.id) + ".json");
+        std::ifstream shipped(file);
+        ASSERT_TRUE(shipped) << file;
+        EXPECT_EQ(nlohmann::ordered_json::parse(shipped), game::BuildLevelTemplate(course))
+            << file << " is out of date: run varnolt-levelgen";
+    }
+}
+
+TEST(LevelLayoutTest, RejectsCoursesARacerCannotGetThrough) {
+    const auto parse = [](const char* text) {
+        return game::ParseCourses(nlohmann::json::parse(text));
+    };
+    const char* bad[] = {
+        R"({"levels": [{"id": 1, "course": [{"water": 20}, {"run": 30}]}]})",
+        R"({"levels": [{"id": 1, "course": [{"run": 30}, {"gap": 20, "drop": 2}, {"run": 40}]}]})",
+        R"({"levels": [{"id": 1, "course": [{"run": 30}, {"water": 10}]}]})",
+        R"({"levels": [{"id": 1, "course": [{"run": 8}, {"water": 10}, {"run": 30}]}]})",
+        R"({"levels": [{"id": 1, "course": [{"run": 30, "swim": 3}]}]})",
+        R"({"levels": [{"id": 1, "course": [{"run": 30}, {"water": 10}, {"gap": 5, "drop": 4}, {"run": 30}]}]})",
+        R"({"levels": [{"id": 1, "course": [{"run": 30}]}, {"id": 1, "course": [{"run": 30}]}]})",
+        R"({"levels": [{"id": -1, "course": [{"run": 30}]}]})",
+        R"({"levels": [{"id": 2, "course": [{"run": 30}, {"water": 10, "items": 2}, {"run": 30}]}]})",
+    };
+    for (const char* text : bad) {
+        EXPECT_THROW(parse(text), std::invalid_argument) << text;
+    }
+    EXPECT_NO_THROW(parse(R"({"levels": [{"id": 1, "course": [{"run": 30}]}]})"));
+}
+
+}  // namespace
