@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/autogen/Enums.h"
+
 // Per-build values come from the build (CMake options and cache variables); the defaults below
 // keep a plain compile working.
 #ifndef VARNOLT_OFFLINE_REWARD_ENABLE
@@ -31,8 +33,6 @@
 #endif
 
 namespace game {
-
-enum class EnumAndroidStore { GPLAY = 0, AMAZON = 1 };
 
 // The build settings: fixed per build, never changed at run time.
 struct Settings {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <random>
 
-#include "game/persist/BuildSettings.h"
+#include "game/core/Settings.h"
 #include "game/persist/Digest.h"
 #include "game/persist/Persister.h"
 #include "game/util/Extensions.h"
@@ -33,7 +33,7 @@ fs::path GameData::StateFileDir(engine::World& world) {
 }
 
 std::string GameData::DefaultDataFile(engine::World& world) {
-    return (StateFileDir(world) / detail::SettingsDataFile()).string();
+    return (StateFileDir(world) / Settings::DATA_FILE).string();
 }
 
 void GameData::RegisterPersistentStructure(IPersistent& p) {
@@ -155,7 +155,7 @@ void GameData::RememberSuccessfulSave() {
     _preferences.SetString(kPrefLastSaveExtId, _lastSave.local.extId);
     _preferences.SetString(kPrefLastSaveFile, _dataFile);
     _preferences.SetString(kPrefLastSaveDeviceId, _deviceIdDigest);
-    _preferences.SetString(kPrefLastSaveAppVersion, std::string(detail::SettingsVersion()));
+    _preferences.SetString(kPrefLastSaveAppVersion, std::string(Settings::VERSION));
 }
 
 std::string GameData::GetLastSuccessfulSaveExtId() const {

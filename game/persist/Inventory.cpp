@@ -2,14 +2,14 @@
 
 #include <stdexcept>
 
-#include "game/persist/ConsumableIds.h"
+#include "game/util/EnumHelper.h"
 
 namespace game {
 
 namespace {
 
 uint32_t ConsumableId(EnumConsumable type) {
-    return detail::ConsumableItemId(static_cast<int32_t>(type));
+    return EnumHelper::IdFromConsumableType(type);
 }
 
 const ConfInventoryItem& LookUp(const InventoryItemLookup& items, uint32_t id) {
