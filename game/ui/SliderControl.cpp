@@ -9,6 +9,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiServer.h"
 #include "game/core/NullReferenceError.h"
 #include "game/ui/UI.h"
 
@@ -156,9 +157,14 @@ void SliderControl::SetControlStates(const std::vector<uint32_t>& states) {
     }
 }
 
-// One frame later, once the layout has placed the new circles.
+// One frame later, once the layout has placed the new circles. The layout is brought up to
+// date first: states set outside the frame loop would otherwise be measured before the
+// frame's layout pass.
 engine::Routine SliderControl::SyncAfterLayout(bool line) {
     co_await engine::NextFrame{};
+    if (auto* ui = world().GetServer<engine::UiServer>()) {
+        ui->ArrangeLayouts();
+    }
     if (line) {
         SyncLineWidth();
     } else {

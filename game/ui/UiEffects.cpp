@@ -14,12 +14,14 @@ void UiEffectPulse::Describe(engine::TypeBuilder& t) {
         .Field("easing", &UiEffectPulse::easing);
 }
 
+// The steps are linear so that `easing`, on the sequence, alone shapes the beat (a tween's
+// own default easing would bend it a second time).
 void UiEffectPulse::OnStart() {
     engine::Transform& t = transform();
     _sequence = engine::TweenServer::Of(world()).CreateSequence();
     _sequence.AppendInterval(scaleDelay)
-        .Append(engine::tweens::Scale(t, scaleSize, scaleTime * 0.5F))
-        .Append(engine::tweens::Scale(t, 1.0F, scaleTime * 0.5F));
+        .Append(engine::tweens::Scale(t, scaleSize, scaleTime * 0.5F).SetEase(engine::Ease::Linear))
+        .Append(engine::tweens::Scale(t, 1.0F, scaleTime * 0.5F).SetEase(engine::Ease::Linear));
     _sequence.SetEase(easing).SetLoops(-1).SetAutoKill(false).SetLink(gameObject());
     _sequence.Play();
 }
@@ -35,8 +37,10 @@ void UiEffectRotate::OnStart() {
     // A turn of 360 degrees on top of the starting orientation: the full revolution, not the
     // shortest way to the same orientation (which would be no turn at all).
     _sequence = engine::TweenServer::Of(world()).CreateSequence();
-    _sequence.AppendInterval(loopDelay).Append(engine::tweens::LocalRotate(
-        t, {0.0F, 0.0F, 360.0F}, loopTime, engine::RotateMode::LocalAxisAdd));
+    engine::Tween turn = engine::tweens::LocalRotate(t, {0.0F, 0.0F, 360.0F}, loopTime,
+                                                     engine::RotateMode::LocalAxisAdd);
+    turn.SetEase(engine::Ease::Linear);
+    _sequence.AppendInterval(loopDelay).Append(turn);
     _sequence.SetEase(easing).SetLoops(-1).SetAutoKill(false).SetLink(gameObject());
     _sequence.Play();
 }
