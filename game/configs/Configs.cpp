@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
@@ -220,18 +219,10 @@ uint32_t Configs::ID(std::string_view id) {
     // Drop the first character. A character outside the basic plane is two UTF-16 units, of
     // which only the first goes; the one left hashes as "?".
     const size_t first = std::max<size_t>(metagen::Utf8::ValidSequenceLength(id), 1);
-    std::array<char, 256> hash_bytes{};
-    size_t n = 0;
-    if (first == 4) {
-        hash_bytes[n++] = '?';
-    }
-    const std::string_view rest = id.substr(first);
-    std::memcpy(hash_bytes.data() + n, rest.data(), rest.size());
-    n += rest.size();
-    constexpr std::string_view kSuffix = ".conf.js";
-    std::memcpy(hash_bytes.data() + n, kSuffix.data(), kSuffix.size());
-    n += kSuffix.size();
-    return Hash::CRC28(std::string_view(hash_bytes.data(), n));
+    std::string hashed = first == 4 ? "?" : "";
+    hashed.append(id.substr(first));
+    hashed.append(".conf.js");
+    return Hash::CRC28(hashed);
 }
 
 uint32_t Configs::ValidID(std::string_view strid) {
@@ -369,9 +360,9 @@ std::span<const uint8_t> Configs::DecodeLz4(const ConfEntry& ce, std::span<const
     const uint32_t announced = ReadLe32(stored.data());
     const std::span<const uint8_t> block = stored.subspan(4);
     const size_t most = MaxLz4DecodedSize(block.size(), kMaxRecordBytes);
-    const std::optional<size_t> n = DecodeLz4Block(block, announced, most, lz_dst_stream_);
+    const std::optional<size_t> n = DecodeLz4Block(block, announced, most, lz_dst_);
     Error::Verify(n.has_value(), "Bad LZ4 entry: {0}", ce.id);
-    return lz_dst_stream_.GetBuffer().first(*n);
+    return {lz_dst_.data(), *n};
 }
 
 std::span<const uint8_t> Configs::ReadFileReference(const ConfEntry& ce,

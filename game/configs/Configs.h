@@ -195,7 +195,7 @@ private:
     void Retire(ConfEntry& entry);
 
     std::unique_ptr<metagen::Stream> source_;
-    metagen::MemoryStream lz_dst_stream_;
+    std::vector<uint8_t> lz_dst_;  // only grows: reused by every LZ4 entry
     metagen::MemoryStream entry_stream_;
     metagen::MsgPackDataReader entry_msgp_reader_;
     std::vector<uint8_t> file_bytes_;

@@ -22,27 +22,25 @@ size_t MaxLz4DecodedSize(size_t compressed_size, size_t limit) {
 }
 
 std::optional<size_t> DecodeLz4Block(std::span<const uint8_t> block, size_t size_hint,
-                                     size_t max_size, metagen::MemoryStream& dst) {
+                                     size_t max_size, std::vector<uint8_t>& dst) {
     if (block.size() > static_cast<size_t>(INT_MAX)) {
         return std::nullopt;
     }
     max_size = std::min(max_size, static_cast<size_t>(INT_MAX));
     size_t capacity = std::min(size_hint, max_size);
     for (;;) {
-        dst.Clear();
-        dst.SetLength(capacity);
-        const int n =
-            LZ4_decompress_safe(reinterpret_cast<const char*>(block.data()),
-                                reinterpret_cast<char*>(dst.GetBuffer().data()),
-                                static_cast<int>(block.size()), static_cast<int>(capacity));
+        if (dst.size() < capacity) {
+            dst.resize(capacity);
+        }
+        const int n = LZ4_decompress_safe(
+            reinterpret_cast<const char*>(block.data()), reinterpret_cast<char*>(dst.data()),
+            static_cast<int>(block.size()), static_cast<int>(capacity));
         if (n >= 0) {
-            dst.SetLength(static_cast<size_t>(n));
             return static_cast<size_t>(n);
         }
         // A short destination and a malformed block look the same to the decoder: grow until
         // the bound, then call it malformed.
         if (capacity >= max_size) {
-            dst.Clear();
             return std::nullopt;
         }
         capacity = std::min(max_size, std::max(capacity * 2, kFirstGrowth));

@@ -185,6 +185,12 @@ TEST(ConfigsIds, IdHashesTheIdWithoutItsFirstCharacterAndSuffix) {
     EXPECT_NO_THROW(Configs::ID("@" + std::string(248, 'a')));
     EXPECT_THROW(Configs::ID("@" + std::string(249, 'a')), std::out_of_range);
     EXPECT_THROW(Configs::ID(""), std::out_of_range);
+    // Characters, not bytes, are counted: 249 two-byte characters fit.
+    std::string wide;
+    for (int i = 0; i < 249; ++i) {
+        wide += "\xC3\xA9";
+    }
+    EXPECT_EQ(Configs::ID(wide), Configs::ID("@" + std::string(248, '?')));
 }
 
 TEST(ConfigsIds, GenIdCountsUpFromMinGenId) {

@@ -97,12 +97,12 @@ TEST(ConfigsLz4, AHugePrefixIsCappedByTheBlockSize) {
     const std::vector<uint8_t> bytes(1000, 0x42);
     const std::vector<uint8_t> stored = BundleWriter::CompressLz4(bytes);
     const std::span<const uint8_t> block(stored.data() + 4, stored.size() - 4);
-    metagen::MemoryStream dst;
+    std::vector<uint8_t> dst;
     const auto n = game::DecodeLz4Block(block, 0xFFFFFFFFu,
                                         game::MaxLz4DecodedSize(block.size(), 64u << 20), dst);
     ASSERT_TRUE(n.has_value());
     EXPECT_EQ(*n, bytes.size());
-    EXPECT_LE(dst.Capacity(), 2 * 255 * block.size());
+    EXPECT_LE(dst.capacity(), 255 * block.size());
 }
 
 TEST(ConfigsLz4, BadLz4EntriesRaise) {
