@@ -73,6 +73,16 @@ public:
 // not define, or with the wrong kind, throws std::invalid_argument: a template that misses one
 // is a content error that must not go unnoticed. Disabling the object keeps parameters and
 // pending triggers; enabling it again starts from the initial state.
+//
+// In a template (a window that slides in, and reports the end of its close animation):
+//   { "type": "Animator",
+//     "_parameters": [ { "name": "OpenTrigger", "type": "Trigger" },
+//                      { "name": "Animation", "type": "Int" } ],
+//     "_states": [ { "name": "Idle" }, { "name": "Open", "duration": 0.25 },
+//                  { "name": "Close", "duration": 0.25,
+//                    "events": [ { "time": 0.25, "name": "AnimationComplete" } ] } ],
+//     "_transitions": [ { "to": "Open", "trigger": "OpenTrigger", "intParameter": "Animation",
+//                         "intValue": 2 } ] }
 class Animator : public Component {
 public:
     // FNV-1a of the name; stable across runs and builds, so hashes may be kept in statics.

@@ -247,11 +247,12 @@ TEST_F(WidgetsTest, PulseBeatsAndRotationTurnsFullyForEver) {
     // 1.0 s of turning at 0.6 s per turn: 2/3 of the second turn, 240 degrees.
     const engine::Vec3 forward = star.transform().localRotation() * engine::Vec3(1, 0, 0);
     EXPECT_NEAR(std::atan2(forward.y, forward.x) * 180.0F / 3.14159265F, -120.0F, 2.0F);
-    EXPECT_TRUE(rotate.sequence().IsActive());
+    const engine::Sequence turning = rotate.sequence();
+    EXPECT_TRUE(turning.IsActive());
 
-    world.Destroy(star);
+    world.Destroy(star);  // the effect ends with its object
     Frame();
-    EXPECT_FALSE(rotate.sequence().IsActive());
+    EXPECT_FALSE(turning.IsActive());
 }
 
 }  // namespace
