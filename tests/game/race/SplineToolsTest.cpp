@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/resources/Resources.h"
+#include "engine/spline/SplineComputer.h"
+#include "game/race/PathFollower.h"
+#include "game/race/RaceWorld.h"
+#include "game/race/ReprojectOnSpline.h"
+#include "game/race/SplineMorphing.h"
+
+namespace {
+
+using engine::Vec3;
+
+TEST(PathFollowerTest, CornerToggleSwitchesBetweenTheTwoSpeeds) {
+    engine::World world;
+    auto& follower = world.CreateGameObject("Follower").AddComponent<game::PathFollower>();
+    follower.ToggleCorner(true);
+    EXPECT_FLOAT_EQ(follower.followSpeed(), 20.0F);
+    follower.ToggleCorner(false);
+    EXPECT_FLOAT_EQ(follower.followSpeed(), 5.0F);
+    follower.result.size = 0.5F;
+    EXPECT_FLOAT_EQ(follower.MaxOffset(), 5.0F);
+    // The spline's corner marks do the same.
+    follower.onTrigger.Raise(
+        engine::SplineTrigger{0.3, engine::SplineTriggerType::Double, "CornerStart"});
+    EXPECT_FLOAT_EQ(follower.followSpeed(), 20.0F);
+    follower.onTrigger.Raise(
+        engine::SplineTrigger{0.6, engine::SplineTriggerType::Double, "CornerEnd"});
+    EXPECT_FLOAT_EQ(follower.followSpeed(), 5.0F);
+}
+
+// Spline tools built from a template, as levels use them.
+class SplineToolsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() /
+               ("varnolt-race-splines-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "Track");
+        std::ofstream(root / "Track/Bend.json") << R"({"name": "Bend", "children": [
+          {"name": "A", "components": [{"type": "SplineComputer", "_type": "Linear",
+            "_points": [[0, 0, 0], [0, 0, 10], [0, 0, 20]]}]},
+          {"name": "B", "components": [{"type": "SplineComputer", "_type": "Linear",
+            "_points": [[10, 0, 0], [10, 0, 10], [10, 0, 20]]}]},
+          {"name": "Short", "components": [{"type": "SplineComputer", "_type": "Linear",
+            "_points": [[5, 0, 0], [5, 0, 20]]}]},
+          {"name": "Target", "components": [
+            {"type": "SplineComputer", "_type": "Linear",
+             "_points": [[0, 5, 0], [0, 5, 10], [0, 5, 20]]},
+            {"type": "SplineMorphing", "_splineA": "A", "_splineB": "B", "_time": 0.25}]},
+          {"name": "Props", "components": [
+            {"type": "ReprojectOnSpline", "_sourceSpline": "A", "_targetSpline": "B"}],
+           "children": [{"name": "Lamp", "transform": {"position": [1, 2, 5]}}]}]})";
+        race = std::make_unique<game::RaceWorld>(root);
+        bend = &race->resources().Instantiate(race->world(),
+                                              *race->resources().FindTemplate("Track/Bend"));
+    }
+    void TearDown() override {
+        race.reset();
+        std::filesystem::remove_all(root);
+    }
+    engine::SplineComputer& Spline(const char* name) const {
+        return *bend->transform().Find(name)->gameObject().GetComponent<engine::SplineComputer>();
+    }
+
+    std::filesystem::path root;
+    std::unique_ptr<game::RaceWorld> race;
+    engine::GameObject* bend = nullptr;
+};
+
+TEST_F(SplineToolsTest, MorphingBlendsThePointsAndExtrapolatesBeyondOne) {
+    race->world().Step(1.0F / 60.0F);
+    engine::SplineComputer& target = Spline("Target");
+    ASSERT_EQ(target.pointCount(), 3);
+    EXPECT_NEAR(target.GetPoint(1).position.x, 2.5F, 1e-4F);
+    EXPECT_NEAR(target.GetPoint(1).position.y, 0.0F, 1e-4F);
+    auto* morph = target.GetComponent<game::SplineMorphing>();
+    morph->SetLerpTime(1.5F);
+    race->world().Step(1.0F / 60.0F);
+    EXPECT_NEAR(target.GetPoint(2).position.x, 15.0F, 1e-4F);
+}
+
+TEST_F(SplineToolsTest, MorphingBetweenDifferentPointCountsLeavesTheTargetAlone) {
+    // Re-point B at the two-point spline through the template's own field binding.
+    auto* morph = Spline("Target").GetComponent<game::SplineMorphing>();
+    const engine::TypeInfo* info = race->registry().Find("SplineMorphing");
+    engine::BindContext ctx(race->registry());
+    ctx.scopeRoot = bend;
+    info->FindField("_splineB")->read(morph, "Short", ctx);
+    ASSERT_EQ(ctx.pending.size(), 1U);
+    ASSERT_EQ(ctx.pending[0].assign(bend->transform().Find("Short")->gameObject()), "");
+    race->world().Step(1.0F / 60.0F);
+    EXPECT_NEAR(Spline("Target").GetPoint(1).position.y, 5.0F, 1e-4F);
+}
+
+TEST_F(SplineToolsTest, ReprojectionCarriesChildrenToTheTargetSplineKeepingTheirOffset) {
+    race->world().Step(1.0F / 60.0F);
+    engine::GameObject& lamp = bend->transform().Find("Props/Lamp")->gameObject();
+    const Vec3 at = lamp.transform().position();
+    // A runs along x = 0 and B along x = 10: the lamp moves across by 10, keeps its
+    // height and its offset, and stays level with where it was along the track.
+    EXPECT_NEAR(at.x, 11.0F, 1e-3F);
+    EXPECT_NEAR(at.y, 2.0F, 1e-3F);
+    EXPECT_NEAR(at.z, 5.0F, 1e-3F);
+    auto* reproject =
+        bend->transform().Find("Props")->gameObject().GetComponent<game::ReprojectOnSpline>();
+    ASSERT_EQ(reproject->childSamples().size(), 1U);
+    EXPECT_NEAR(reproject->childSamples()[0].ProjectedSample.percent, 0.25, 1e-3);
+}
+
+}  // namespace
