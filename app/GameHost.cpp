@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsServer.h"
 #include "engine/platform/EngineLog.h"
 #include "engine/tween/TweenServer.h"
+#include "engine/ui/UiServer.h"
 
 namespace app {
 

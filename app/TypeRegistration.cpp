@@ -1,9 +1,12 @@
 #include "app/TypeRegistration.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/spline/SplineTypes.h"
 #include "engine/tween/TweenTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/ui/UiTypes.h"
 
 namespace app {
 
@@ -11,7 +14,10 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     engine::RegisterPhysicsTypes(registry);
     engine::RegisterTweenTypes(registry);
     engine::RegisterSplineTypes(registry);
+    engine::RegisterUiTypes(registry);
+    engine::RegisterAnimTypes(registry);
     game::RegisterCoreTypes(registry);
+    game::RegisterUiTypes(registry);
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/platform/EngineLog.h"
+#include "engine/ui/UiServer.h"
 
 namespace app {
 
@@ -35,8 +36,10 @@ bool Open(SdlWindow& w) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    w.window = SDL_CreateWindow("Varnolt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
-                                720, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    // A phone game: portrait, half the reference resolution.
+    w.window =
+        SDL_CreateWindow("Varnolt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (w.window == nullptr) {
         engine::EngineLog::Warning(std::string("Cannot open a window: ") + SDL_GetError());
         return false;
@@ -50,15 +53,56 @@ bool Open(SdlWindow& w) {
     return true;
 }
 
-// Window events become the game's application notifications.
-bool PumpEvents(engine::World& world) {
+// The mouse stands in for a finger; the UI wants pixels from the lower left.
+void SubmitPointer(engine::World& world, SDL_Window* window, engine::PointerAction action, int x,
+                   int y) {
+    auto* ui = world.GetServer<engine::UiServer>();
+    if (ui == nullptr) {
+        return;
+    }
+    int windowW = 0;
+    int windowH = 0;
+    int pixelW = 0;
+    int pixelH = 0;
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    SDL_GL_GetDrawableSize(window, &pixelW, &pixelH);
+    const float sx = windowW > 0 ? static_cast<float>(pixelW) / static_cast<float>(windowW) : 1.0F;
+    const float sy = windowH > 0 ? static_cast<float>(pixelH) / static_cast<float>(windowH) : 1.0F;
+    ui->Submit(
+        {action,
+         {static_cast<float>(x) * sx, static_cast<float>(pixelH) - static_cast<float>(y) * sy}});
+}
+
+void UpdateScreen(engine::World& world, SDL_Window* window) {
+    if (auto* ui = world.GetServer<engine::UiServer>()) {
+        int w = 0;
+        int h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        ui->SetScreen({w, h, {0.0F, 0.0F, static_cast<float>(w), static_cast<float>(h)}});
+    }
+}
+
+// Window events become the game's application notifications and pointer input.
+bool PumpEvents(engine::World& world, SDL_Window* window) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) {
             return false;
         }
+        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+            SubmitPointer(world, window, engine::PointerAction::Down, event.button.x,
+                          event.button.y);
+        } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
+            SubmitPointer(world, window, engine::PointerAction::Up, event.button.x, event.button.y);
+        } else if (event.type == SDL_MOUSEMOTION && (event.motion.state & SDL_BUTTON_LMASK) != 0) {
+            SubmitPointer(world, window, engine::PointerAction::Move, event.motion.x,
+                          event.motion.y);
+        }
         if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UpdateScreen(world, window);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     world.NotifyFocus(true);
                     break;
@@ -86,6 +130,7 @@ bool RunInWindow(GameHost& host) {
     if (!Open(w)) {
         return false;
     }
+    UpdateScreen(host.world(), w.window);
     if (!host.Start()) {
         return true;
     }
@@ -93,7 +138,7 @@ bool RunInWindow(GameHost& host) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
     while (running) {
-        running = PumpEvents(host.world());
+        running = PumpEvents(host.world(), w.window);
         const Uint64 now = SDL_GetPerformanceCounter();
         const auto dt = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
