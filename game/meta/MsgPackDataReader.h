@@ -22,6 +22,8 @@ namespace metagen {
 // iteratively, so no input can exhaust the stack.
 class MsgPackDataReader final : public IDataReader {
 public:
+    // Where a pass stands in one open container. The reader itself keeps only the difference,
+    // max - curr (the entries left), which is all that every read checks and moves.
     struct ContainerPosition {
         int64_t max = -1;  // entry count - 1
         int64_t curr = 0;  // index of the next entry
