@@ -52,6 +52,12 @@ RaceReport::Winner ToReport(RaceDriver::Winner winner) {
 // Frames past the time bound before the race is given up for broken: the driver ends it at
 // the bound, so this only guards against a level whose driver never starts.
 constexpr float kGrace = 1.0F;
+constexpr int kMaxAlignFrames = 8;
+
+bool PhysicsInStep(const engine::World& world) {
+    const engine::Time& t = world.time();
+    return t.time - t.fixedTime < 1e-4;
+}
 
 }  // namespace
 
@@ -76,6 +82,11 @@ RaceReport RunHeadlessRace(engine::World& world, uint32_t levelId, bool playerSw
             throw std::logic_error(path + " has no RaceDriver on its root");
         }
         world.Step(kHeadlessFrame);  // the level's components start
+        // Start on a frame where the physics clock meets the frame clock, so that a level
+        // races the same way whatever ran in the world before.
+        for (int i = 0; i < kMaxAlignFrames && !PhysicsInStep(world); ++i) {
+            world.Step(kHeadlessFrame);
+        }
         if (playerSwitches && driver->Player) {
             driver->Player->gameObject().AddComponent<RaceAutopilot>();
         }
