@@ -422,3 +422,96 @@ TEST(Meta, SameRecordComparesClassAndContent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Number lists take a fast path in both directions; these pin it to what one value at a time
+// would do.
+struct Numbers : metagen::BaseMetaStruct {
+    std::vector<int32_t> ints;
+    int32_t getFieldsCount() const override { return 1; }
+    int32_t getWritableFieldsCount() const override { return 1; }
+    void syncFields(const MetaSyncContext& ctx) override { Meta::Sync(ctx, ints); }
+    void reset() override { Meta::ClearList(ints); }
+};
+
+// [[v, v, ...]] with count positive fixints 1, the one at bad replaced by bad_bytes.
+Bytes ListOfOnes(uint16_t count, size_t bad, const Bytes& bad_bytes, size_t present) {
+    Bytes bytes = B({0x91, 0xDC, static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count)});
+    for (size_t i = 0; i < present; ++i) {
+        if (i == bad) {
+            bytes.insert(bytes.end(), bad_bytes.begin(), bad_bytes.end());
+        } else {
+            bytes.push_back(0x01);
+        }
+    }
+    return bytes;
+}
+
+TEST(Meta, LongNumberListsOfEveryFormRoundTrip) {
+    Numbers in;
+    const int32_t forms[] = {0,
+                             127,
+                             -1,
+                             -32,
+                             -33,
+                             -128,
+                             200,
+                             -129,
+                             40000,
+                             -32768,
+                             -40000,
+                             1 << 30,
+                             std::numeric_limits<int32_t>::min(),
+                             std::numeric_limits<int32_t>::max()};
+    for (int i = 0; i < 700; ++i) {
+        in.ints.push_back(forms[static_cast<size_t>(i) % std::size(forms)]);
+    }
+    const Bytes bytes = Write(in);
+    Numbers out;
+    ASSERT_EQ(Read(bytes, out), MetaIoError::NONE);
+    EXPECT_EQ(out.ints, in.ints);
+    // One value at a time through the writer gives the same bytes as the run.
+    metagen::MemoryStream single;
+    metagen::MsgPackDataWriter writer(single);
+    ASSERT_EQ(writer.BeginContainer(1), MetaIoError::NONE);
+    ASSERT_EQ(writer.BeginContainer(static_cast<int>(in.ints.size())), MetaIoError::NONE);
+    for (int32_t v : in.ints) {
+        ASSERT_EQ(writer.WriteI32(v), MetaIoError::NONE);
+    }
+    ASSERT_EQ(writer.EndContainer(), MetaIoError::NONE);
+    ASSERT_EQ(writer.EndContainer(), MetaIoError::NONE);
+    EXPECT_EQ(Hex(single.ToArray()), Hex(bytes));
+}
+
+TEST(Meta, ABadOrMissingValueDeepInALongListFailsTheRead) {
+    struct Case {
+        const char* label;
+        Bytes bytes;
+        MetaIoError expected;
+    };
+    const Case cases[] = {
+        {"a string at 270 of 300", ListOfOnes(300, 270, B({0xA1, 'x'}), 300),
+         MetaIoError::TYPE_DONT_MATCH},
+        {"a float at 257 of 300", ListOfOnes(300, 257, B({0xCA, 0, 0, 0, 0}), 300),
+         MetaIoError::TYPE_DONT_MATCH},
+        {"cut after 280 of 300", ListOfOnes(300, 1000, {}, 280), MetaIoError::FAIL_READ},
+        {"cut inside a value at 290", ListOfOnes(300, 290, B({0xD2, 0x00}), 291),
+         MetaIoError::FAIL_READ},
+    };
+    for (const Case& c : cases) {
+        metatest::LogCapture log;
+        Numbers out;
+        EXPECT_EQ(Read(c.bytes, out), c.expected) << c.label;
+    }
+}
+
+TEST(Meta, ARunLargerThanItsContainerStopsWhereTheContainerIsFull) {
+    metagen::MemoryStream stream;
+    metagen::MsgPackDataWriter writer(stream);
+    ASSERT_EQ(writer.BeginContainer(2), MetaIoError::NONE);
+    const std::vector<int32_t> values{1, 2, 3};
+    EXPECT_EQ(writer.WriteI32Run(values), MetaIoError::NO_SPACE_LEFT_IN_ARRAY);
+}
+
+}  // namespace
