@@ -7,6 +7,7 @@
 #include "engine/platform/EngineLog.h"
 #include "engine/tween/TweenServer.h"
 #include "engine/ui/UiServer.h"
+#include "game/race/HeadlessRace.h"
 
 namespace app {
 
@@ -24,6 +25,11 @@ GameHost::GameHost(const HostOptions& options) : _options(options) {
     config.headless = options.headless;
     config.buildScenes = kBuildScenes;
     _world = std::make_unique<engine::World>(std::move(config));
+    // Physics first: colliders and canvases join their servers when they are enabled, so every
+    // server exists before the first object does.
+    _world->AddServer(std::make_unique<engine::PhysicsServer>());
+    _world->AddServer(std::make_unique<engine::TweenServer>(*_world));
+    _world->AddServer(std::make_unique<engine::UiServer>(*_world));
     _resources =
         &_world->AddServer(std::make_unique<engine::Resources>(options.resourcesDir, _registry));
     _world->SetSceneBuilder([this](engine::World& w, engine::Scene& scene) {
@@ -68,6 +74,18 @@ void GameHost::Shutdown() {
     if (_world) {
         _world->Quit();
         _world.reset();
+    }
+}
+
+int GameHost::Race(uint32_t levelId, bool playerSwitches, std::ostream& out) {
+    try {
+        const game::RaceReport report = game::RunHeadlessRace(*_world, levelId, playerSwitches);
+        out << game::FormatRaceReport(report) << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        engine::EngineLog::Error(std::string("Cannot race level ") + std::to_string(levelId) +
+                                 ": " + e.what());
+        return 1;
     }
 }
 

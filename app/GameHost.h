@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/core/World.h"
@@ -35,6 +36,8 @@ public:
     // Process exit code: 0, or 1 after a start-up failure.
     int exitCode() const { return _failed ? 1 : 0; }
     void Shutdown();
+    // Races one level headless and prints its one-line report; 0, or 1 when it cannot race.
+    int Race(uint32_t levelId, bool playerSwitches, std::ostream& out);
 
     static std::filesystem::path FindResources(const std::filesystem::path& given,
                                                const char* argv0);

@@ -6,6 +6,7 @@
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/race/RaceTypes.h"
 #include "game/ui/UiTypes.h"
 
 namespace app {
@@ -18,6 +19,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     engine::RegisterAnimTypes(registry);
     game::RegisterCoreTypes(registry);
     game::RegisterUiTypes(registry);
+    game::RegisterRaceTypes(registry);
 }
 
 }  // namespace app

@@ -62,6 +62,13 @@ int main(int argc, char** argv) {
                        "Print the save FILE (default: the save in the data directory) as JSON "
                        "and exit")
             ->expected(0, 1);
+    uint32_t raceLevel = 0;
+    bool noSwitch = false;
+    auto* raceOption = cli.add_option("--race", raceLevel,
+                                      "Race level ID headless (the bot by its zones, the player by "
+                                      "the autopilot), print the result and exit");
+    cli.add_flag("--no-switch", noSwitch, "With --race: the player keeps running")
+        ->needs(raceOption);
     CLI11_PARSE(cli, argc, argv);
 
     if (version) {
@@ -71,11 +78,16 @@ int main(int argc, char** argv) {
     if (dumpSaveOption->count() > 0) {
         return DumpSave(dumpSaveFile, dataDir, options.deviceId);
     }
+    options.dataDir = dataDir;
+    options.resourcesDir = app::GameHost::FindResources(resourcesDir, argv[0]);
+    if (raceOption->count() > 0) {
+        options.headless = true;
+        app::GameHost host(options);
+        return host.Race(raceLevel, !noSwitch, std::cout);
+    }
     if (framesOption->count() > 0) {
         options.frames = frames;
     }
-    options.dataDir = dataDir;
-    options.resourcesDir = app::GameHost::FindResources(resourcesDir, argv[0]);
 
     app::GameHost host(options);
     if (!options.headless) {

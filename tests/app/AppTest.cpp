@@ -113,3 +113,23 @@ TEST_F(AppTest, CommandLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppRaceTest, HeadlessRaceReportsOneLineWithAWinner) {
+    const GameRun race = RunGame("--headless --race 3");
+    EXPECT_EQ(race.exitCode, 0) << race.output;
+    EXPECT_NE(race.output.find("level 3: player "), std::string::npos) << race.output;
+    EXPECT_NE(race.output.find("winner player"), std::string::npos) << race.output;
+
+    const GameRun running = RunGame("--headless --race 3 --no-switch");
+    EXPECT_EQ(running.exitCode, 0) << running.output;
+    EXPECT_NE(running.output.find("player dnf"), std::string::npos) << running.output;
+
+    const GameRun missing = RunGame("--headless --race 99");
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_NE(missing.output.find("Levels/Level99"), std::string::npos) << missing.output;
+    EXPECT_NE(RunGame("--no-switch").exitCode, 0);  // only together with --race
+}
+
+}  // namespace
