@@ -47,5 +47,8 @@ function(varnolt_fuzz name src)
   add_executable(${name} ${src})
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   target_compile_options(${name} PRIVATE ${VARNOLT_WARNINGS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  # `make fuzz` builds only what the fuzzers link, not the whole game.
+  add_dependencies(fuzzers ${name})
 endfunction()
