@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -8,41 +7,17 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/RunGame.h"
+#include "tests/support/TempDir.h"
+
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-// Runs the game binary with args, capturing stdout and stderr together.
-GameRun RunGame(const std::string& args) {
-    const std::string command = std::string(VARNOLT_BINARY_DIR) + "/varnolt " + args + " 2>&1";
-    GameRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        run.output.append(buffer.data(), n);
-    }
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using test_support::GameRun;
+using test_support::RunGame;
 
 class AppTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("varnolt-app-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "data");
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { std::filesystem::create_directories(dir / "data"); }
 
     // A copy of the shipped resources with one text replaced in one file.
     std::filesystem::path BrokenResources(const std::string& file, const std::string& from,
@@ -61,7 +36,8 @@ protected:
         return copy;
     }
 
-    std::filesystem::path dir;
+    test_support::TempDir tmp;
+    std::filesystem::path dir = tmp.path();
 };
 
 TEST_F(AppTest, HeadlessRunLoadsBothScenesAndExitsCleanly) {

@@ -2,7 +2,9 @@
 // same records, and bad data is refused with the file and the record named.
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "tests/support/TempDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,22 +26,7 @@ using nlohmann::json;
 
 const fs::path kData = fs::path(VARNOLT_SOURCE_DIR) / "data";
 
-class TempDir {
-public:
-    TempDir() {
-        path = fs::temp_directory_path() /
-               ("varnolt_pack_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    void Write(const std::string& name, const std::string& text) const {
-        fs::create_directories((path / name).parent_path());
-        std::ofstream(path / name) << text;
-    }
-    fs::path path;
-};
+using test_support::TempDir;
 
 std::vector<uint8_t> ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -51,10 +38,10 @@ TEST(Pack, DumpGivesBackEveryRecordAndRepacksToTheSameBytes) {
     ASSERT_FALSE(records.empty());
     const std::vector<uint8_t> bundle = pack::PackRecords(records, {});
     TempDir dir;
-    pack::WriteFileAtomically(dir.path / "bundle.bytes", bundle);
+    pack::WriteFileAtomically(dir.path() / "bundle.bytes", bundle);
 
     std::vector<std::string> errors;
-    const json dump = pack::DumpBundle(dir.path / "bundle.bytes", errors);
+    const json dump = pack::DumpBundle(dir.path() / "bundle.bytes", errors);
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(dump["version"], 1);
     const json& entries = dump["entries"];
@@ -73,7 +60,7 @@ TEST(Pack, DumpGivesBackEveryRecordAndRepacksToTheSameBytes) {
         repacked.push_back(e["record"]);
     }
     dir.Write("again/all.json", repacked.dump());
-    EXPECT_EQ(pack::PackRecords(pack::LoadDataDir(dir.path / "again"), {}), bundle);
+    EXPECT_EQ(pack::PackRecords(pack::LoadDataDir(dir.path() / "again"), {}), bundle);
 }
 
 TEST(Pack, TheBuildShipsTheBundleOfData) {
@@ -143,7 +130,7 @@ TEST(Pack, BadDataNamesTheFileAndTheRecord) {
             dir.Write("b.json", c.files[1]);
         }
         try {
-            pack::LoadDataDir(dir.path);
+            pack::LoadDataDir(dir.path());
             ADD_FAILURE() << "accepted: " << c.files[0];
         } catch (const pack::PackError& e) {
             EXPECT_TRUE(std::string(e.what()).starts_with(c.error)) << e.what();
@@ -163,21 +150,21 @@ std::pair<int, std::string> RunTool(const std::string& args, const fs::path& dir
 
 TEST(PackTool, PacksDumpsAndFailsWithANonZeroExit) {
     TempDir dir;
-    const fs::path bundle = dir.path / "out" / "packed_bundle.bytes";
-    EXPECT_EQ(RunTool(kData.string() + " -o " + bundle.string(), dir.path).first, 0);
-    EXPECT_EQ(RunTool("--dump " + bundle.string(), dir.path).first, 0);
-    std::ifstream dumped(dir.path / "stdout.txt");
+    const fs::path bundle = dir.path() / "out" / "packed_bundle.bytes";
+    EXPECT_EQ(RunTool(kData.string() + " -o " + bundle.string(), dir.path()).first, 0);
+    EXPECT_EQ(RunTool("--dump " + bundle.string(), dir.path()).first, 0);
+    std::ifstream dumped(dir.path() / "stdout.txt");
     EXPECT_EQ(json::parse(dumped)["entries"].size(), pack::LoadDataDir(kData).size());
 
     dir.Write("bad/x.json", R"({"class": "ConfSkin", "id": "one"})");
-    const auto [status, text] =
-        RunTool((dir.path / "bad").string() + " -o " + (dir.path / "bad.bytes").string(), dir.path);
+    const auto [status, text] = RunTool(
+        (dir.path() / "bad").string() + " -o " + (dir.path() / "bad.bytes").string(), dir.path());
     EXPECT_NE(status, 0);
     EXPECT_NE(text.find("x.json, record 0 (ConfSkin): ConfSkin.id"), std::string::npos) << text;
-    EXPECT_FALSE(fs::exists(dir.path / "bad.bytes"));
+    EXPECT_FALSE(fs::exists(dir.path() / "bad.bytes"));
 
     dir.Write("garbage.bytes", "not a bundle");
-    EXPECT_NE(RunTool("--dump " + (dir.path / "garbage.bytes").string(), dir.path).first, 0);
+    EXPECT_NE(RunTool("--dump " + (dir.path() / "garbage.bytes").string(), dir.path()).first, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -74,11 +75,6 @@ public:
 class TemplateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("varnolt-tpl-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
         registry.Register<Probe>("Probe").Register<Linker>("Linker");
         registry.RegisterStruct<Settings>("Settings");
         registry.RegisterEnum<Mode>(
@@ -86,12 +82,8 @@ protected:
         resources = std::make_unique<engine::Resources>(root, registry);
         world.CreateScene("test");
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
-
     void Write(const std::string& path, const std::string& text) {
-        const auto file = root / (path + ".json");
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
+        tmp.Write(path + ".json", text);
     }
     GameObject& Make(const std::string& path) {
         const engine::Template* tpl = resources->FindTemplate(path);
@@ -100,7 +92,8 @@ protected:
     }
     size_t RootCount() const { return world.activeScene()->roots().size(); }
 
-    std::filesystem::path root;
+    test_support::TempDir tmp;
+    std::filesystem::path root = tmp.path();
     engine::TypeRegistry registry;
     engine::World world;
     std::unique_ptr<engine::Resources> resources;

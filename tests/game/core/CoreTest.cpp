@@ -11,6 +11,7 @@
 #include "game/core/Loader.h"
 #include "game/core/SceneObjectExtensions.h"
 #include "game/core/Singleton.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -38,11 +39,6 @@ class Clock : public game::LazySingleton<Clock> {};
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("varnolt-core-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         game::RegisterCoreTypes(registry);
         registry.Register<Controller>("Controller")
             .Register<MainWindow>("MainWindow")
@@ -53,16 +49,11 @@ protected:
             [this](engine::World& w, engine::Scene& s) { resources->BuildScene(w, s); });
         world.CreateScene("test");
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    void Write(const std::string& path, const std::string& text) {
-        const auto file = dir / path;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
+    void Write(const std::string& path, const std::string& text) { tmp.Write(path, text); }
     void Frame() { world.Step(1.0F / 60); }
 
-    std::filesystem::path dir;
+    test_support::TempDir tmp;
+    std::filesystem::path dir = tmp.path();
     engine::TypeRegistry registry;
     engine::World world{engine::WorldConfig{.buildScenes = {"loading", "game"}}};
     engine::Resources* resources = nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
+#include "tests/support/RunGame.h"
 
 #include <array>
 #include <cstdio>
@@ -21,28 +23,11 @@ namespace {
 
 using test::kDeviceId;
 
-struct GameRun {
-    int exitCode = -1;
-    std::string out;
-};
+using test_support::Capture;
+using test_support::GameRun;
 
-// Runs the game binary; stdout only, so that the JSON can be parsed (the log goes to stderr).
-GameRun RunGame(const std::string& args) {
-    const std::string command =
-        std::string(VARNOLT_BINARY_DIR) + "/varnolt " + args + " 2>/dev/null";
-    GameRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        run.out.append(buffer.data(), n);
-    }
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+test_support::GameRun RunGame(const std::string& args) {
+    return test_support::RunGame(args, Capture::StdoutOnly);
 }
 
 DataSave FromDump(const std::string& text) {
@@ -118,16 +103,16 @@ TEST_F(DumpSaveTest, GameBinaryDumpsTheGivenFileOrTheSaveInItsDataDirectory) {
     const std::string device = std::string(" --device-id ") + kDeviceId;
     const GameRun given = RunGame("--dump-save " + file + device);
     ASSERT_EQ(given.exitCode, 0);
-    EXPECT_EQ(FromDump(given.out), written);
+    EXPECT_EQ(FromDump(given.output), written);
 
     const GameRun inDataDir = RunGame("--dump-save --data-dir " + dir.path().string() + device);
     ASSERT_EQ(inDataDir.exitCode, 0);
-    EXPECT_EQ(FromDump(inDataDir.out), written);
+    EXPECT_EQ(FromDump(inDataDir.output), written);
 
     const GameRun wrongDevice =
         RunGame("--dump-save " + file + " --device-id 0000111122223333444455556666aaaa");
     EXPECT_NE(wrongDevice.exitCode, 0);
-    EXPECT_EQ(wrongDevice.out, "");
+    EXPECT_EQ(wrongDevice.output, "");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -70,34 +72,7 @@ private:
     std::map<uint32_t, std::unique_ptr<ConfInventoryItem>> _items;
 };
 
-// A fresh directory per test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name) {
-            if (c == '/') {
-                c = '_';
-            }
-        }
-        _path = std::filesystem::temp_directory_path() /
-                ("varnolt-persist-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(_path);
-        std::filesystem::create_directories(_path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return _path; }
-    std::string File(const std::string& name) const { return (_path / name).string(); }
-
-private:
-    std::filesystem::path _path;
-};
+using TempDir = ::test_support::TempDir;
 
 // A world on a test directory with a fixed device identifier.
 inline std::unique_ptr<engine::World> MakeWorld(const std::filesystem::path& dir,
