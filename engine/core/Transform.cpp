@@ -30,7 +30,9 @@ Mat4 Transform::localToWorldMatrix() const {
     return m;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::position() const {
     Vec3 p = _localPosition;
@@ -59,11 +61,13 @@ Vec3 Transform::lossyScale() const {
 void Transform::SetPosition(const Vec3& world) {
     const Transform* p = parent();
     _localPosition = p == nullptr ? world : p->InverseTransformPoint(world);
+    ++_version;
 }
 
 void Transform::SetRotation(const Quat& world) {
     const Transform* p = parent();
     _localRotation = p == nullptr ? world : glm::inverse(p->rotation()) * world;
+    ++_version;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
@@ -100,6 +104,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         owned->_parent = &p;
         p._children.push_back(std::move(owned));
     }
+    ++_version;  // a new parent is a new world pose, whatever happens to the local one
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -126,7 +131,9 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
-int Transform::childCount() const { return static_cast<int>(_owner->_children.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(_owner->_children.size());
+}
 
 Transform& Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) {
@@ -190,6 +197,8 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingsOf(*_owner).size())); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(SiblingsOf(*_owner).size()));
+}
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -21,11 +22,25 @@ public:
     const Vec3& localPosition() const { return _localPosition; }
     const Quat& localRotation() const { return _localRotation; }
     const Vec3& localScale() const { return _localScale; }
-    void SetLocalPosition(const Vec3& v) { _localPosition = v; }
-    void SetLocalRotation(const Quat& q) { _localRotation = q; }
-    void SetLocalScale(const Vec3& v) { _localScale = v; }
+    void SetLocalPosition(const Vec3& v) {
+        _localPosition = v;
+        ++_version;
+    }
+    void SetLocalRotation(const Quat& q) {
+        _localRotation = q;
+        ++_version;
+    }
+    void SetLocalScale(const Vec3& v) {
+        _localScale = v;
+        ++_version;
+    }
     Vec3 localEulerAngles() const { return ToEulerDegrees(_localRotation); }
-    void SetLocalEulerAngles(const Vec3& degrees) { _localRotation = EulerDegrees(degrees); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
+
+    // Goes up whenever the local placement or the parent is set (even to the same value), so
+    // a cache of something derived from the world pose can tell it is still good: the pose is
+    // unchanged while this transform and every ancestor keep their versions.
+    uint64_t version() const { return _version; }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -68,6 +83,7 @@ private:
     Vec3 _localPosition{0.0F};
     Quat _localRotation{1.0F, 0.0F, 0.0F, 0.0F};
     Vec3 _localScale{1.0F};
+    uint64_t _version = 0;
 };
 
 }  // namespace engine

@@ -6,10 +6,13 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace engine {
@@ -44,6 +47,40 @@ struct ProxyOwner {
     size_t slot = 0;  // place in the server's list of records
 };
 
+// The versions of a transform and its ancestors, nearest first, as they were when a pose was
+// read from them: while they all still match, that pose still stands and need not be read
+// again. Too deep a hierarchy is not stamped and always counts as changed.
+class PoseStamp {
+public:
+    void Take(const Transform& transform) {
+        int depth = 0;
+        for (const Transform* t = &transform; t != nullptr; t = t->parent(), ++depth) {
+            if (depth == kMaxDepth) {
+                _depth = -1;
+                return;
+            }
+            _versions[static_cast<size_t>(depth)] = t->version();
+        }
+        _depth = depth;
+    }
+    // Walking the current chain is enough: a transform whose version held kept its parent.
+    bool Matches(const Transform& transform) const {
+        int depth = 0;
+        for (const Transform* t = &transform; t != nullptr; t = t->parent(), ++depth) {
+            if (depth >= _depth || _versions[static_cast<size_t>(depth)] != t->version()) {
+                return false;
+            }
+        }
+        return depth == _depth;
+    }
+    void Clear() { _depth = -1; }
+
+private:
+    static constexpr int kMaxDepth = 8;
+    std::array<uint64_t, kMaxDepth> _versions{};
+    int _depth = -1;
+};
+
 struct BodyRecord;
 
 struct ColliderRecord : ProxyOwner {
@@ -52,8 +89,9 @@ struct ColliderRecord : ProxyOwner {
     BodyRecord* body = nullptr;  // none: static
     ShapeDesc desc;
     bool trigger = false;
-    ShapePose pose;    // the object's pose the shape was last placed from
-    WorldShape world;  // where the shape is in the simulation now
+    ShapePose pose;       // the object's pose the shape was last placed from
+    PoseStamp poseStamp;  // the transforms' versions when pose was read
+    WorldShape world;     // where the shape is in the simulation now
     std::unique_ptr<btConvexShape> shape;
     // Static colliders and triggers have an object of their own; the solid colliders of a
     // body are children of its compound shape.

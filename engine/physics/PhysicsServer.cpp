@@ -1,7 +1,6 @@
 #include "engine/physics/PhysicsServer.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeQueries.h"
 #include "engine/physics/TriggerTracker.h"
 
 namespace engine {
@@ -80,16 +80,6 @@ bool Accepts(const ColliderRecord& rec, LayerMask mask, bool triggers) {
     return (triggers || !rec.trigger) && mask.Contains(rec.collider->gameObject().layer());
 }
 
-bool ShapesOverlap(const ColliderRecord& a, const ColliderRecord& b) {
-    btGjkEpaSolver2::sResults results;
-    const btVector3 guess = ToBt(b.world.origin - a.world.origin);
-    const bool penetrating =
-        btGjkEpaSolver2::Penetration(a.shape.get(), TransformOf(a.world), b.shape.get(),
-                                     TransformOf(b.world), guess, results, true);
-    // GJK found the shapes inside each other even when EPA could not measure how deep.
-    return penetrating || results.status == btGjkEpaSolver2::sResults::EPA_Failed;
-}
-
 template <class T>
 void EraseOne(std::vector<T*>& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
@@ -98,64 +88,6 @@ void EraseOne(std::vector<T*>& list, T* item) {
     }
 }
 
-// Bullet's ray test, narrowed to the colliders a query accepts. Keeps the nearest hit, or all.
-class RayCollector final : public btCollisionWorld::RayResultCallback {
-public:
-    RayCollector(LayerMask mask, bool triggers, const Vec3& origin, std::vector<RaycastHit>* all)
-        : _mask(mask), _triggers(triggers), _origin(origin), _all(all) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const ProxyOwner* owner = OwnerOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        if (owner == nullptr) {
-            return false;
-        }
-        if (owner->isBody) {
-            return !static_cast<const BodyRecord*>(owner)->solids.empty();
-        }
-        return Accepts(*static_cast<const ColliderRecord*>(owner), _mask, _triggers);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
-                             bool normalInWorldSpace) override {
-        const int child = r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderRecord* rec = ResolveCollider(r.m_collisionObject, child);
-        // A ray that starts inside a collider does not see it.
-        if (rec == nullptr || !Accepts(*rec, _mask, _triggers) ||
-            ShapeContains(rec->world, _origin)) {
-            return m_closestHitFraction;
-        }
-        btVector3 normal = r.m_hitNormalLocal;
-        if (!normalInWorldSpace) {
-            normal = r.m_collisionObject->getWorldTransform().getBasis() * normal;
-        }
-        if (_all != nullptr) {
-            RaycastHit hit;
-            hit.collider = rec->collider;
-            hit.distance = static_cast<float>(r.m_hitFraction);  // scaled by the caller
-            hit.normal = glm::normalize(ToVec(normal));
-            _all->push_back(hit);
-            return m_closestHitFraction;  // keep looking past this one
-        }
-        if (r.m_hitFraction >= m_closestHitFraction && best != nullptr) {
-            return m_closestHitFraction;
-        }
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        best = rec;
-        bestNormal = normal;
-        return m_closestHitFraction;
-    }
-
-    ColliderRecord* best = nullptr;
-    btVector3 bestNormal{0, 0, 0};
-
-private:
-    LayerMask _mask;
-    bool _triggers;
-    Vec3 _origin;
-    std::vector<RaycastHit>* _all;
-};
-
 }  // namespace
 
 struct PhysicsServer::Impl {
@@ -163,6 +95,7 @@ struct PhysicsServer::Impl {
         world.setForceUpdateAllAabbs(false);  // static and trigger boxes are updated when moved
         world.getPairCache()->setOverlapFilterCallback(&filter);
         queryStack.reserve(64);
+        rayStack.reserve(256);
     }
     ~Impl() {
         // Bullet's world must let go of every object before the records that own them die.
@@ -189,6 +122,55 @@ struct PhysicsServer::Impl {
         }
     }
 
+    // Calls fn for every leaf of the broadphase whose box the ray from origin along the unit
+    // vector dir meets within reach; the same walk Bullet's own ray test makes, in the same
+    // order, without its per-object convex casts.
+    template <class Fn>
+    void ForEachObjectAlong(const Vec3& origin, const Vec3& dir, float reach, Fn&& fn) {
+        const btVector3 from = ToBt(origin);
+        const btVector3 to = ToBt(origin + dir * reach);
+        btVector3 inverse;
+        unsigned int signs[3];
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = dir[i] == 0.0F ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            signs[i] = inverse[i] < 0 ? 1U : 0U;
+        }
+        const btVector3 none(0, 0, 0);
+        LeafVisitor<std::remove_reference_t<Fn>> visitor(fn);
+        for (btDbvt& tree : broadphase.m_sets) {
+            tree.rayTestInternal(tree.m_root, from, to, inverse, signs, reach, none, none, rayStack,
+                                 visitor);
+        }
+    }
+
+    // Calls fn(record, distance, normal) for every accepted collider the ray enters no further
+    // than limit, which fn may shorten as it goes.
+    template <class Fn>
+    void ForEachRayEntry(const Vec3& origin, const Vec3& dir, float reach, LayerMask mask,
+                         bool withTriggers, const float& limit, Fn&& fn) {
+        auto test = [&](const ColliderRecord& rec) {
+            float distance = 0.0F;
+            Vec3 normal(0.0F);
+            if (Accepts(rec, mask, withTriggers) &&
+                RayEntersShape(rec.world, origin, dir, limit, distance, normal)) {
+                fn(rec, distance, normal);
+            }
+        };
+        ForEachObjectAlong(origin, dir, reach, [&](const btCollisionObject* object) {
+            const ProxyOwner* owner = OwnerOf(object);
+            if (owner == nullptr) {
+                return;
+            }
+            if (!owner->isBody) {
+                test(*static_cast<const ColliderRecord*>(owner));
+                return;
+            }
+            for (const ColliderRecord* rec : static_cast<const BodyRecord*>(owner)->solids) {
+                test(*rec);
+            }
+        });
+    }
+
     PairFilter filter;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -196,6 +178,7 @@ struct PhysicsServer::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btNodeStack queryStack;
+    btAlignedObjectArray<const btDbvtNode*> rayStack;
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
@@ -348,6 +331,7 @@ struct Ops {
         rec.desc = c.shapeDesc();
         rec.trigger = c.isTrigger;
         rec.body = body;
+        rec.poseStamp.Take(c.transform());
         if (body == nullptr) {
             rec.pose = PoseOf(c.transform());
             rec.world = MakeWorldShape(rec.desc, rec.pose);
@@ -432,10 +416,17 @@ struct Ops {
     void SyncCollider(ColliderRecord& rec) const {
         Collider& c = *rec.collider;
         const ShapeDesc desc = c.shapeDesc();
+        const bool sameShape = desc == rec.desc && c.isTrigger == rec.trigger;
+        // Most colliders of a level never move: their transforms' versions say so without
+        // reading the pose again.
+        if (sameShape && rec.poseStamp.Matches(c.transform())) {
+            return;
+        }
         const ShapePose pose = rec.body != nullptr
                                    ? PoseRelativeTo(c.transform(), rec.body->rigidbody->transform())
                                    : PoseOf(c.transform());
-        if (desc != rec.desc || c.isTrigger != rec.trigger || pose.scale != rec.pose.scale) {
+        rec.poseStamp.Take(c.transform());
+        if (!sameShape || pose.scale != rec.pose.scale) {
             BodyRecord* body = rec.body;
             Detach(rec);
             Attach(rec, body);
@@ -712,7 +703,8 @@ void PhysicsServer::DetectTriggers() {
             auto consider = [&](ColliderRecord& other) {
                 if ((!mine.trigger && !other.trigger) || other.body == &body ||
                     !LayersCollide(myLayer, other.collider->gameObject().layer()) ||
-                    !box.Intersects(BoundsOf(other.world)) || !ShapesOverlap(mine, other)) {
+                    !box.Intersects(BoundsOf(other.world)) ||
+                    !ShapesOverlap(mine.world, other.world)) {
                     return;
                 }
                 tracker.Add(*mine.collider, *other.collider);
@@ -753,15 +745,26 @@ bool PhysicsServer::Raycast(const Vec3& origin, const Vec3& direction, float max
     }
     const Vec3 dir = direction / length;
     const float reach = std::min(maxDistance, kMaxRayDistance);
-    RayCollector collector(mask, HitsTriggers(triggers, _queriesHitTriggers), origin, nullptr);
-    _impl->world.rayTest(ToBt(origin), ToBt(origin + dir * reach), collector);
-    if (collector.best == nullptr) {
+    // Only a strictly nearer entry replaces the one found first, as in Bullet's own ray test.
+    const ColliderRecord* best = nullptr;
+    float bestDistance = reach;
+    Vec3 bestNormal(0.0F);
+    _impl->ForEachRayEntry(origin, dir, reach, mask, HitsTriggers(triggers, _queriesHitTriggers),
+                           bestDistance,
+                           [&](const ColliderRecord& rec, float distance, const Vec3& normal) {
+                               if (best == nullptr || distance < bestDistance) {
+                                   best = &rec;
+                                   bestDistance = distance;
+                                   bestNormal = normal;
+                               }
+                           });
+    if (best == nullptr) {
         return false;
     }
-    hit.collider = collector.best->collider;
-    hit.distance = static_cast<float>(collector.m_closestHitFraction) * reach;
+    hit.collider = best->collider;
+    hit.distance = bestDistance;
     hit.point = origin + dir * hit.distance;
-    hit.normal = glm::normalize(ToVec(collector.bestNormal));
+    hit.normal = glm::normalize(bestNormal);
     return true;
 }
 
@@ -781,12 +784,16 @@ std::vector<RaycastHit> PhysicsServer::RaycastAll(const Vec3& origin, const Vec3
     }
     const Vec3 dir = direction / length;
     const float reach = std::min(maxDistance, kMaxRayDistance);
-    RayCollector collector(mask, HitsTriggers(triggers, _queriesHitTriggers), origin, &hits);
-    _impl->world.rayTest(ToBt(origin), ToBt(origin + dir * reach), collector);
-    for (RaycastHit& hit : hits) {
-        hit.distance *= reach;
-        hit.point = origin + dir * hit.distance;
-    }
+    _impl->ForEachRayEntry(origin, dir, reach, mask, HitsTriggers(triggers, _queriesHitTriggers),
+                           reach,
+                           [&](const ColliderRecord& rec, float distance, const Vec3& normal) {
+                               RaycastHit hit;
+                               hit.collider = rec.collider;
+                               hit.distance = distance;
+                               hit.point = origin + dir * distance;
+                               hit.normal = glm::normalize(normal);
+                               hits.push_back(hit);
+                           });
     std::sort(hits.begin(), hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;

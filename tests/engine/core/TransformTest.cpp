@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "tests/engine/core/CoreTestSupport.h"
 
 namespace engine::test {
@@ -121,6 +126,70 @@ TEST_F(TransformTest, ParentingUnderOwnDescendantIsRefused) {
     EXPECT_EQ(c.transform().root().gameObject().name(), "A");
     EXPECT_TRUE(c.transform().IsChildOf(a.transform()));
     EXPECT_FALSE(a.transform().IsChildOf(c.transform()));
+}
+
+TEST_F(TransformTest, EveryPlacementSetterAndReparentingBumpsTheVersion) {
+    GameObject& parent = Make("Parent");
+    GameObject& other = Make("Other");
+    GameObject& child = Make("Child", &parent);
+    Transform& t = child.transform();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"SetLocalPosition",
+         [&] {
+             t.SetLocalPosition({1, 2, 3});
+         }},
+        {"SetLocalRotation",
+         [&] {
+             t.SetLocalRotation(EulerDegrees({0, 30, 0}));
+         }},
+        {"SetLocalScale",
+         [&] {
+             t.SetLocalScale({2, 2, 2});
+         }},
+        {"SetLocalEulerAngles",
+         [&] {
+             t.SetLocalEulerAngles({10, 0, 0});
+         }},
+        {"SetPosition",
+         [&] {
+             t.SetPosition({4, 5, 6});
+         }},
+        {"SetRotation",
+         [&] {
+             t.SetRotation(EulerDegrees({0, 0, 45}));
+         }},
+        {"SetEulerAngles",
+         [&] {
+             t.SetEulerAngles({0, 90, 0});
+         }},
+        {"Translate",
+         [&] {
+             t.Translate({0, 1, 0});
+         }},
+        {"SetParent keeping the local placement", [&] { t.SetParent(&other.transform(), false); }},
+        {"SetParent to a root", [&] { t.SetParent(nullptr); }},
+        {"SetLocalPosition to the same value", [&] { t.SetLocalPosition(t.localPosition()); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const uint64_t before = t.version();
+        change();
+        EXPECT_GT(t.version(), before) << what;
+    }
+
+    // Reading, reordering and a parent's own moves leave a transform's version alone.
+    const uint64_t steady = t.version();
+    t.SetParent(&parent.transform());
+    const uint64_t reparented = t.version();
+    EXPECT_GT(reparented, steady);
+    (void)t.position();
+    (void)t.localToWorldMatrix();
+    t.SetParent(&parent.transform());  // already there: nothing happens
+    Make("Sibling", &parent).transform().SetAsFirstSibling();
+    t.SetSiblingIndex(0);
+    const uint64_t parentBefore = parent.transform().version();
+    parent.transform().SetPosition({9, 9, 9});
+    EXPECT_EQ(t.version(), reparented);
+    EXPECT_GT(parent.transform().version(), parentBefore);
 }
 
 TEST_F(TransformTest, FindWalksOneLevelPerSegment) {
