@@ -47,9 +47,9 @@ struct ProxyOwner {
     size_t slot = 0;  // place in the server's list of records
 };
 
-// The versions of a transform and its ancestors, nearest first, as they were when a pose was
-// read from them: while they all still match, that pose still stands and need not be read
-// again. Too deep a hierarchy is not stamped and always counts as changed.
+// A transform and its ancestors, nearest first, with their versions as they were when a
+// pose was read from them: while every version still matches, that pose still stands and
+// need not be read again. Too deep a hierarchy is not stamped and always counts as changed.
 class PoseStamp {
 public:
     void Take(const Transform& transform) {
@@ -59,24 +59,29 @@ public:
                 _depth = -1;
                 return;
             }
+            _chain[static_cast<size_t>(depth)] = t;
             _versions[static_cast<size_t>(depth)] = t->version();
         }
         _depth = depth;
     }
-    // Walking the current chain is enough: a transform whose version held kept its parent.
+    // Checked nearest first, and that is what keeps the walk safe: a transform whose version
+    // held was not reparented, so the next one down the list is still its (living) parent,
+    // and the last one is still a root.
     bool Matches(const Transform& transform) const {
-        int depth = 0;
-        for (const Transform* t = &transform; t != nullptr; t = t->parent(), ++depth) {
-            if (depth >= _depth || _versions[static_cast<size_t>(depth)] != t->version()) {
+        if (_depth <= 0 || _chain[0] != &transform) {
+            return false;
+        }
+        for (size_t i = 0; i < static_cast<size_t>(_depth); ++i) {
+            if (_chain[i]->version() != _versions[i]) {
                 return false;
             }
         }
-        return depth == _depth;
+        return true;
     }
-    void Clear() { _depth = -1; }
 
 private:
     static constexpr int kMaxDepth = 8;
+    std::array<const Transform*, kMaxDepth> _chain{};
     std::array<uint64_t, kMaxDepth> _versions{};
     int _depth = -1;
 };
@@ -98,6 +103,7 @@ struct ColliderRecord : ProxyOwner {
     std::unique_ptr<btCollisionObject> object;
     btTransform localToBody = btTransform::getIdentity();
     int childIndex = -1;
+    btDbvtNode* leaf = nullptr;  // a static collider's place in the server's StaticTree
 };
 
 struct BodyRecord : ProxyOwner {
@@ -110,6 +116,9 @@ struct BodyRecord : ProxyOwner {
     btEmptyShape empty;
     std::vector<ColliderRecord*> solids;    // compound child i is solids[i]
     std::vector<ColliderRecord*> triggers;  // follow the body
+    // The box around every member's shape where it is now; none without members.
+    Bounds bounds;
+    bool hasBounds = false;
     // The settings the Bullet body was built with.
     float mass = 0.0F;
     bool kinematic = false;
@@ -129,22 +138,6 @@ struct BodyRecord : ProxyOwner {
 
 inline ProxyOwner* OwnerOf(const btCollisionObject* object) {
     return object == nullptr ? nullptr : static_cast<ProxyOwner*>(object->getUserPointer());
-}
-
-// The collider a hit on object names; child picks the compound child.
-inline ColliderRecord* ResolveCollider(const btCollisionObject* object, int child) {
-    ProxyOwner* owner = OwnerOf(object);
-    if (owner == nullptr) {
-        return nullptr;
-    }
-    if (!owner->isBody) {
-        return static_cast<ColliderRecord*>(owner);
-    }
-    auto* body = static_cast<BodyRecord*>(owner);
-    if (child < 0 || child >= static_cast<int>(body->solids.size())) {
-        return body->solids.size() == 1 ? body->solids.front() : nullptr;
-    }
-    return body->solids[static_cast<size_t>(child)];
 }
 
 std::unique_ptr<btConvexShape> MakeBulletShape(const WorldShape& shape);

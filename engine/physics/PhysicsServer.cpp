@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeQueries.h"
+#include "engine/physics/StaticTree.h"
 #include "engine/physics/TriggerTracker.h"
 
 namespace engine {
@@ -56,21 +57,6 @@ private:
     const PhysicsServer& _server;
 };
 
-// Calls fn for every leaf of a broadphase tree whose box meets the volume.
-template <class Fn>
-class LeafVisitor final : public btDbvt::ICollide {
-public:
-    explicit LeafVisitor(Fn& fn) : _fn(fn) {}
-    using btDbvt::ICollide::Process;
-    void Process(const btDbvtNode* leaf) override {
-        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
-        _fn(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
-
-private:
-    Fn& _fn;
-};
-
 bool HitsTriggers(QueryTriggerInteraction q, bool global) {
     return q == QueryTriggerInteraction::Collide ||
            (q == QueryTriggerInteraction::UseGlobal && global);
@@ -78,6 +64,34 @@ bool HitsTriggers(QueryTriggerInteraction q, bool global) {
 
 bool Accepts(const ColliderRecord& rec, LayerMask mask, bool triggers) {
     return (triggers || !rec.trigger) && mask.Contains(rec.collider->gameObject().layer());
+}
+
+// Whether the ray from origin along the unit vector dir meets the box within reach.
+bool RayMeetsBox(const Bounds& box, const Vec3& origin, const Vec3& dir, float reach) {
+    float nearest = 0.0F;
+    float farthest = reach;
+    const Vec3 lo = box.min();
+    const Vec3 hi = box.max();
+    for (int i = 0; i < 3; ++i) {
+        if (dir[i] == 0.0F) {
+            if (origin[i] < lo[i] || origin[i] > hi[i]) {
+                return false;
+            }
+            continue;
+        }
+        const float inv = 1.0F / dir[i];
+        float t1 = (lo[i] - origin[i]) * inv;
+        float t2 = (hi[i] - origin[i]) * inv;
+        if (t1 > t2) {
+            std::swap(t1, t2);
+        }
+        nearest = std::max(nearest, t1);
+        farthest = std::min(farthest, t2);
+        if (nearest > farthest) {
+            return false;
+        }
+    }
+    return true;
 }
 
 template <class T>
@@ -94,8 +108,6 @@ struct PhysicsServer::Impl {
     explicit Impl(const PhysicsServer& server) : filter(server) {
         world.setForceUpdateAllAabbs(false);  // static and trigger boxes are updated when moved
         world.getPairCache()->setOverlapFilterCallback(&filter);
-        queryStack.reserve(64);
-        rayStack.reserve(256);
     }
     ~Impl() {
         // Bullet's world must let go of every object before the records that own them die.
@@ -113,33 +125,39 @@ struct PhysicsServer::Impl {
         }
     }
 
+    // fn(record) for every collider whose box meets box: the bodies' members first, then the
+    // static colliders.
     template <class Fn>
-    void ForEachObjectIn(const Bounds& box, Fn&& fn) {
-        const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(box.min()), ToBt(box.max()));
-        LeafVisitor<std::remove_reference_t<Fn>> visitor(fn);
-        for (btDbvt& tree : broadphase.m_sets) {
-            tree.collideTVNoStackAlloc(tree.m_root, volume, queryStack, visitor);
+    void ForEachColliderIn(const Bounds& box, Fn&& fn) {
+        for (const auto& body : bodies) {
+            if (body->hasBounds && box.Intersects(body->bounds)) {
+                ForEachMember(*body, fn);
+            }
         }
+        statics.Balance();
+        statics.ForEachIn(box, fn);
     }
 
-    // Calls fn for every leaf of the broadphase whose box the ray from origin along the unit
-    // vector dir meets within reach; the same walk Bullet's own ray test makes, in the same
-    // order, without its per-object convex casts.
+    // The same for the colliders whose boxes the ray from origin along the unit vector dir
+    // meets within reach.
     template <class Fn>
-    void ForEachObjectAlong(const Vec3& origin, const Vec3& dir, float reach, Fn&& fn) {
-        const btVector3 from = ToBt(origin);
-        const btVector3 to = ToBt(origin + dir * reach);
-        btVector3 inverse;
-        unsigned int signs[3];
-        for (int i = 0; i < 3; ++i) {
-            inverse[i] = dir[i] == 0.0F ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-            signs[i] = inverse[i] < 0 ? 1U : 0U;
+    void ForEachColliderAlong(const Vec3& origin, const Vec3& dir, float reach, Fn&& fn) {
+        for (const auto& body : bodies) {
+            if (body->hasBounds && RayMeetsBox(body->bounds, origin, dir, reach)) {
+                ForEachMember(*body, fn);
+            }
         }
-        const btVector3 none(0, 0, 0);
-        LeafVisitor<std::remove_reference_t<Fn>> visitor(fn);
-        for (btDbvt& tree : broadphase.m_sets) {
-            tree.rayTestInternal(tree.m_root, from, to, inverse, signs, reach, none, none, rayStack,
-                                 visitor);
+        statics.Balance();
+        statics.ForEachAlong(origin, dir, reach, fn);
+    }
+
+    template <class Fn>
+    static void ForEachMember(const BodyRecord& body, Fn& fn) {
+        for (ColliderRecord* rec : body.solids) {
+            fn(*rec);
+        }
+        for (ColliderRecord* rec : body.triggers) {
+            fn(*rec);
         }
     }
 
@@ -148,25 +166,12 @@ struct PhysicsServer::Impl {
     template <class Fn>
     void ForEachRayEntry(const Vec3& origin, const Vec3& dir, float reach, LayerMask mask,
                          bool withTriggers, const float& limit, Fn&& fn) {
-        auto test = [&](const ColliderRecord& rec) {
+        ForEachColliderAlong(origin, dir, reach, [&](const ColliderRecord& rec) {
             float distance = 0.0F;
             Vec3 normal(0.0F);
             if (Accepts(rec, mask, withTriggers) &&
                 RayEntersShape(rec.world, origin, dir, limit, distance, normal)) {
                 fn(rec, distance, normal);
-            }
-        };
-        ForEachObjectAlong(origin, dir, reach, [&](const btCollisionObject* object) {
-            const ProxyOwner* owner = OwnerOf(object);
-            if (owner == nullptr) {
-                return;
-            }
-            if (!owner->isBody) {
-                test(*static_cast<const ColliderRecord*>(owner));
-                return;
-            }
-            for (const ColliderRecord* rec : static_cast<const BodyRecord*>(owner)->solids) {
-                test(*rec);
             }
         });
     }
@@ -177,8 +182,7 @@ struct PhysicsServer::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    btNodeStack queryStack;
-    btAlignedObjectArray<const btDbvtNode*> rayStack;
+    StaticTree statics;
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
@@ -218,6 +222,25 @@ namespace {
 struct Ops {
     btDiscreteDynamicsWorld& world;
     const Vec3& gravity;
+    StaticTree& statics;
+
+    static void RefreshBounds(BodyRecord& b) {
+        b.hasBounds = false;
+        auto merge = [&](const ColliderRecord* rec) {
+            const Bounds box = BoundsOf(rec->world);
+            if (!b.hasBounds) {
+                b.bounds = box;
+                b.hasBounds = true;
+                return;
+            }
+            const Vec3 lo = glm::min(b.bounds.min(), box.min());
+            const Vec3 hi = glm::max(b.bounds.max(), box.max());
+            b.bounds.center = (lo + hi) * 0.5F;
+            b.bounds.extents = (hi - lo) * 0.5F;
+        };
+        std::for_each(b.solids.begin(), b.solids.end(), merge);
+        std::for_each(b.triggers.begin(), b.triggers.end(), merge);
+    }
 
     void RebuildBody(BodyRecord& b) const {
         btRigidBody& rb = *b.body;
@@ -308,6 +331,7 @@ struct Ops {
 
     // Takes the collider out of Bullet and out of its body's lists.
     void Detach(ColliderRecord& rec) const {
+        statics.Remove(rec);
         if (rec.object) {
             world.removeCollisionObject(rec.object.get());
             rec.object.reset();
@@ -321,6 +345,7 @@ struct Ops {
             if (wasSolid) {
                 RebuildBody(*b);
             }
+            RefreshBounds(*b);
         }
         rec.childIndex = -1;
     }
@@ -337,6 +362,7 @@ struct Ops {
             rec.world = MakeWorldShape(rec.desc, rec.pose);
             rec.shape = MakeBulletShape(rec.world);
             AddOwnObject(rec);
+            statics.Insert(rec);
             return;
         }
         rec.pose = PoseRelativeTo(c.transform(), body->rigidbody->transform());
@@ -354,6 +380,7 @@ struct Ops {
                 RebuildBody(*body);
             }
         }
+        RefreshBounds(*body);
     }
 
     // Puts the body's colliders where the body is now.
@@ -368,6 +395,7 @@ struct Ops {
             rec->object->setWorldTransform(placed);
             world.updateSingleAabb(rec->object.get());
         }
+        RefreshBounds(b);
     }
 
     void Teleport(BodyRecord& b, const Vec3& position, const Quat& rotation) const {
@@ -440,6 +468,7 @@ struct Ops {
             rec.world = MakeWorldShape(rec.desc, rec.pose);
             rec.object->setWorldTransform(TransformOf(rec.world));
             world.updateSingleAabb(rec.object.get());
+            statics.Move(rec);
             return;
         }
         rec.localToBody = TransformOf(MakeWorldShape(rec.desc, rec.pose));
@@ -547,7 +576,7 @@ void PhysicsServer::RegisterCollider(Collider& collider) {
     ColliderRecord& ref = *rec;
     _impl->colliders.push_back(std::move(rec));
     Rigidbody* rb = NearestBody(collider, nullptr);
-    Ops{_impl->world, _gravity}.Attach(ref, rb != nullptr ? rb->_record : nullptr);
+    Ops{_impl->world, _gravity, _impl->statics}.Attach(ref, rb != nullptr ? rb->_record : nullptr);
 }
 
 void PhysicsServer::UnregisterCollider(Collider& collider, bool notify) {
@@ -556,7 +585,7 @@ void PhysicsServer::UnregisterCollider(Collider& collider, bool notify) {
         return;
     }
     GameObject* bodyObject = rec->body != nullptr ? &rec->body->rigidbody->gameObject() : nullptr;
-    Ops{_impl->world, _gravity}.Detach(*rec);
+    Ops{_impl->world, _gravity, _impl->statics}.Detach(*rec);
     collider._record = nullptr;
     EraseRecord(_impl->colliders, rec);
     // Last: the exit messages may switch other colliders off in turn.
@@ -567,7 +596,7 @@ void PhysicsServer::RegisterBody(Rigidbody& rigidbody) {
     if (rigidbody._record != nullptr) {
         return;
     }
-    const Ops ops{_impl->world, _gravity};
+    const Ops ops{_impl->world, _gravity, _impl->statics};
     auto rec = std::make_unique<BodyRecord>();
     rec->rigidbody = &rigidbody;
     rec->server = this;
@@ -604,7 +633,7 @@ void PhysicsServer::UnregisterBody(Rigidbody& rigidbody, bool notify) {
     if (rec == nullptr) {
         return;
     }
-    const Ops ops{_impl->world, _gravity};
+    const Ops ops{_impl->world, _gravity, _impl->statics};
     rigidbody._velocity = ToVec(rec->body->getLinearVelocity());
     rigidbody._angularVelocity = ToVec(rec->body->getAngularVelocity());
     std::vector<ColliderRecord*> members = rec->solids;
@@ -640,7 +669,7 @@ void PhysicsServer::UnregisterBody(Rigidbody& rigidbody, bool notify) {
 }
 
 void PhysicsServer::TeleportBody(BodyRecord& body, const Vec3& position, const Quat& rotation) {
-    const Ops ops{_impl->world, _gravity};
+    const Ops ops{_impl->world, _gravity, _impl->statics};
     ops.Teleport(body, position, rotation);
     Transform& t = body.rigidbody->transform();
     t.SetPosition(position);
@@ -659,7 +688,7 @@ void PhysicsServer::OnFixedStep(World& world) {
 }
 
 void PhysicsServer::SyncTransforms() {
-    const Ops ops{_impl->world, _gravity};
+    const Ops ops{_impl->world, _gravity, _impl->statics};
     for (auto& b : _impl->bodies) {
         ops.SyncBody(*b, 0.0F, false);
     }
@@ -675,7 +704,7 @@ void PhysicsServer::Simulate(float dt) {
     if (!(dt > 0.0F)) {
         return;
     }
-    const Ops ops{_impl->world, _gravity};
+    const Ops ops{_impl->world, _gravity, _impl->statics};
     for (auto& b : _impl->bodies) {
         ops.SyncBody(*b, dt, true);
     }
@@ -709,21 +738,7 @@ void PhysicsServer::DetectTriggers() {
                 }
                 tracker.Add(*mine.collider, *other.collider);
             };
-            _impl->ForEachObjectIn(box, [&](const btCollisionObject* object) {
-                ProxyOwner* owner = OwnerOf(object);
-                if (owner == nullptr) {
-                    return;
-                }
-                if (!owner->isBody) {
-                    consider(*static_cast<ColliderRecord*>(owner));
-                    return;
-                }
-                if (owner != &body) {
-                    for (ColliderRecord* other : static_cast<BodyRecord*>(owner)->solids) {
-                        consider(*other);
-                    }
-                }
-            });
+            _impl->ForEachColliderIn(box, consider);
         };
         for (ColliderRecord* rec : body.solids) {
             look(*rec);
@@ -817,19 +832,7 @@ int PhysicsServer::OverlapSphereNonAlloc(const Vec3& center, float radius, Colli
             results[count++] = rec.collider;
         }
     };
-    _impl->ForEachObjectIn(box, [&](const btCollisionObject* object) {
-        const ProxyOwner* owner = OwnerOf(object);
-        if (owner == nullptr) {
-            return;
-        }
-        if (!owner->isBody) {
-            test(*static_cast<const ColliderRecord*>(owner));
-            return;
-        }
-        for (const ColliderRecord* rec : static_cast<const BodyRecord*>(owner)->solids) {
-            test(*rec);
-        }
-    });
+    _impl->ForEachColliderIn(box, test);
     return count;
 }
 
