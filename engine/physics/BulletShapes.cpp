@@ -1,19 +1,14 @@
 #include "engine/physics/BulletBridge.h"
 
-namespace engine::physics_detail {
+#include "engine/physics/ShapeQueries.h"
 
-namespace {
-// Bullet's default collision margin, shrunk for small boxes so their corners stay square.
-constexpr float kBoxMargin = 0.04F;
-}  // namespace
+namespace engine::physics_detail {
 
 std::unique_ptr<btConvexShape> MakeBulletShape(const WorldShape& shape) {
     switch (shape.kind) {
         case ShapeKind::Box: {
             auto box = std::make_unique<btBoxShape>(ToBt(shape.halfExtents));
-            const float smallest =
-                std::min(shape.halfExtents.x, std::min(shape.halfExtents.y, shape.halfExtents.z));
-            box->setMargin(std::min(kBoxMargin, smallest * 0.5F));
+            box->setMargin(BoxRounding(shape.halfExtents));
             return box;
         }
         case ShapeKind::Sphere:

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsServer.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,23 @@ bool HitsTriggers(QueryTriggerInteraction q, bool global) {
 
 bool Accepts(const ColliderRecord& rec, LayerMask mask, bool triggers) {
     return (triggers || !rec.trigger) && mask.Contains(rec.collider->gameObject().layer());
+}
+
+bool ShapesOverlap(const ColliderRecord& a, const ColliderRecord& b) {
+    if (a.world.kind != ShapeKind::Box) {
+        return RoundOverlaps(a.world, b.world);
+    }
+    if (b.world.kind != ShapeKind::Box) {
+        return RoundOverlaps(b.world, a.world);
+    }
+    // Two boxes, rare for a trigger pair: Bullet's general test on its own shapes.
+    btGjkEpaSolver2::sResults results;
+    const btVector3 guess = ToBt(b.world.origin - a.world.origin);
+    const bool penetrating =
+        btGjkEpaSolver2::Penetration(a.shape.get(), TransformOf(a.world), b.shape.get(),
+                                     TransformOf(b.world), guess, results, true);
+    // GJK found the shapes inside each other even when EPA could not measure how deep.
+    return penetrating || results.status == btGjkEpaSolver2::sResults::EPA_Failed;
 }
 
 // Whether the ray from origin along the unit vector dir meets the box within reach.
@@ -732,8 +750,7 @@ void PhysicsServer::DetectTriggers() {
             auto consider = [&](ColliderRecord& other) {
                 if ((!mine.trigger && !other.trigger) || other.body == &body ||
                     !LayersCollide(myLayer, other.collider->gameObject().layer()) ||
-                    !box.Intersects(BoundsOf(other.world)) ||
-                    !ShapesOverlap(mine.world, other.world)) {
+                    !box.Intersects(BoundsOf(other.world)) || !ShapesOverlap(mine, other)) {
                     return;
                 }
                 tracker.Add(*mine.collider, *other.collider);

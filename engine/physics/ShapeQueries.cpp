@@ -12,6 +12,8 @@ namespace {
 // Below this a direction component or a segment length counts as none: the division it
 // would go into says nothing useful.
 constexpr float kTiny = 1e-12F;
+// Bullet's default collision margin, the most a box's edges are rounded by.
+constexpr float kBoxRounding = 0.04F;
 
 // A sphere or capsule: the points within radius of the segment from a to b.
 struct Round {
@@ -169,41 +171,13 @@ float SegmentSegmentDistanceSquared(const Vec3& p1, const Vec3& q1, const Vec3& 
 }
 
 bool RoundOverlapsBox(const Round& r, const WorldShape& box) {
+    // The box as the simulation has it: its core, smaller by the rounding, swept by a ball.
+    const float rounding = BoxRounding(box.halfExtents);
     const Quat toLocal = glm::inverse(box.rotation);
     const Vec3 a = toLocal * (r.a - box.origin);
     const Vec3 b = toLocal * (r.b - box.origin);
-    return SegmentBoxDistanceSquared(a, b, box.halfExtents) < r.radius * r.radius;
-}
-
-// Separating axes: the three face normals of each box and the nine edge cross products.
-bool BoxesOverlap(const WorldShape& a, const WorldShape& b) {
-    const glm::mat3 ra = glm::mat3_cast(a.rotation);
-    const glm::mat3 rb = glm::mat3_cast(b.rotation);
-    const Vec3 gap = b.origin - a.origin;
-    auto separates = [&](const Vec3& axis) {
-        const float reachA = a.halfExtents.x * std::abs(glm::dot(ra[0], axis)) +
-                             a.halfExtents.y * std::abs(glm::dot(ra[1], axis)) +
-                             a.halfExtents.z * std::abs(glm::dot(ra[2], axis));
-        const float reachB = b.halfExtents.x * std::abs(glm::dot(rb[0], axis)) +
-                             b.halfExtents.y * std::abs(glm::dot(rb[1], axis)) +
-                             b.halfExtents.z * std::abs(glm::dot(rb[2], axis));
-        return std::abs(glm::dot(gap, axis)) >= reachA + reachB;
-    };
-    for (int i = 0; i < 3; ++i) {
-        if (separates(ra[i]) || separates(rb[i])) {
-            return false;
-        }
-    }
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            const Vec3 axis = glm::cross(ra[i], rb[j]);
-            // Parallel edges give no axis of their own; the face axes cover them.
-            if (glm::dot(axis, axis) > 1e-10F && separates(axis)) {
-                return false;
-            }
-        }
-    }
-    return true;
+    const float reach = r.radius + rounding;
+    return SegmentBoxDistanceSquared(a, b, box.halfExtents - Vec3(rounding)) < reach * reach;
 }
 
 }  // namespace
@@ -219,19 +193,19 @@ bool RayEntersShape(const WorldShape& shape, const Vec3& origin, const Vec3& dir
     return RayEntersRound(RoundOf(shape), origin, direction, maxDistance, distance, normal);
 }
 
-bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
-    const bool boxA = a.kind == ShapeKind::Box;
-    const bool boxB = b.kind == ShapeKind::Box;
-    if (boxA && boxB) {
-        return BoxesOverlap(a, b);
+float BoxRounding(const Vec3& halfExtents) {
+    const float smallest = std::min({halfExtents.x, halfExtents.y, halfExtents.z});
+    return std::min(kBoxRounding, smallest * 0.5F);
+}
+
+bool RoundOverlaps(const WorldShape& round, const WorldShape& other) {
+    const Round r = RoundOf(round);
+    if (other.kind == ShapeKind::Box) {
+        return RoundOverlapsBox(r, other);
     }
-    if (boxA || boxB) {
-        return RoundOverlapsBox(RoundOf(boxA ? b : a), boxA ? a : b);
-    }
-    const Round ra = RoundOf(a);
-    const Round rb = RoundOf(b);
-    const float reach = ra.radius + rb.radius;
-    return SegmentSegmentDistanceSquared(ra.a, ra.b, rb.a, rb.b) < reach * reach;
+    const Round o = RoundOf(other);
+    const float reach = r.radius + o.radius;
+    return SegmentSegmentDistanceSquared(r.a, r.b, o.a, o.b) < reach * reach;
 }
 
 float SegmentBoxDistanceSquared(const Vec3& a, const Vec3& b, const Vec3& halfExtents) {

@@ -6,7 +6,7 @@
 namespace engine {
 
 // Exact tests on placed shapes, in closed form: what the queries and the trigger pass ask of
-// boxes, spheres and capsules, without a general convex solver.
+// spheres and capsules against boxes, spheres and capsules, without a general convex solver.
 
 // Where a ray from origin along the unit vector direction first enters the shape, no further
 // than maxDistance: the distance and the outward surface normal there. A ray that starts
@@ -14,8 +14,15 @@ namespace engine {
 bool RayEntersShape(const WorldShape& shape, const Vec3& origin, const Vec3& direction,
                     float maxDistance, float& distance, Vec3& normal);
 
-// Whether the two shapes share interior points; shapes that only touch do not overlap.
-bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
+// How much the simulation rounds a box's edges and corners (its collision margin): the
+// shape it collides with is the box shrunk by this much and swept by a ball of this radius.
+// Small boxes are rounded less, so that they stay boxes.
+float BoxRounding(const Vec3& halfExtents);
+
+// Whether a sphere or capsule (round) shares interior points with another shape, a box taken
+// with its rounded edges as the simulation has it; shapes that only touch do not overlap.
+// Two boxes are not a case for this function.
+bool RoundOverlaps(const WorldShape& round, const WorldShape& other);
 
 // The squared distance between the segment from a to b and the box (half extents
 // halfExtents, centred on the origin, axis-aligned); zero when they meet.

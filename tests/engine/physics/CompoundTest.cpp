@@ -1,3 +1,8 @@
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/physics/RaycastHit.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
@@ -82,7 +87,10 @@ TEST_F(CompoundTest, DisablingTheBodyLeavesItsCollidersStatic) {
     EXPECT_NEAR(cart->transform().position().z, 2.0F, 1e-3F);  // the velocity was kept
 }
 
-class StaticMoveTest : public PhysicsFixture {};
+class StaticMoveTest : public PhysicsFixture {
+protected:
+    std::array<Collider*, 1> found{};
+};
 
 TEST_F(StaticMoveTest, MovingAStaticColliderMovesItInTheSimulation) {
     BoxCollider& wall = Box("Wall", {0, 0, 5}, {4, 4, 1});
@@ -102,6 +110,123 @@ TEST_F(StaticMoveTest, MovingAStaticColliderMovesItInTheSimulation) {
     physics.SyncTransforms();
     ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask::Everything(), hit));
     EXPECT_NEAR(hit.distance, 8.5F, 1e-3F);
+}
+
+// Static colliders are only re-read when a transform on their way to the root changed: every
+// kind of change, at every level, must still reach the queries and the trigger pass.
+TEST_F(StaticMoveTest, ChangesAnywhereUpTheHierarchyReachQueriesAndTriggers) {
+    GameObject& grand = Make("Grand", {0, 0, 0});
+    GameObject& parent = world.CreateGameObject("Parent", &grand.transform());
+    GameObject& wallObject = world.CreateGameObject("Wall", &parent.transform());
+    wallObject.SetActive(false);
+    wallObject.AddComponent<BoxCollider>().size = {4, 4, 1};
+    wallObject.SetActive(true);
+    GameObject& elsewhere = Make("Elsewhere", {0, 0, 30});
+    engine::RaycastHit hit;
+    auto distanceAhead = [&] {
+        Steps(1);
+        return physics.Raycast({0, 0, -20}, {0, 0, 1}, 100, LayerMask::Everything(), hit)
+                   ? hit.distance
+                   : -1.0F;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float distance;  // from z = -20 to the wall's near face
+    };
+    const std::vector<Case> cases = {
+        {"grandparent moved",
+         [&] {
+             grand.transform().SetPosition({0, 0, 5});
+         },
+         24.5F},
+        {"parent moved",
+         [&] {
+             parent.transform().SetLocalPosition({0, 0, 2});
+         },
+         26.5F},
+        {"grandparent scaled",
+         [&] {
+             grand.transform().SetLocalScale({1, 1, 2});
+         },
+         28},
+        {"parent turned",
+         [&] {
+             parent.transform().SetLocalEulerAngles({0, 90, 0});
+         },
+         27},
+        {"parent turned back", [&] { parent.transform().SetLocalRotation(Quat(1, 0, 0, 0)); }, 28},
+        {"parent reparented", [&] { parent.transform().SetParent(&elsewhere.transform(), false); },
+         51.5F},
+        {"wall reparented", [&] { wallObject.transform().SetParent(&grand.transform(), false); },
+         24},
+    };
+    EXPECT_NEAR(distanceAhead(), 19.5F, 1e-3F);
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_NEAR(distanceAhead(), c.distance, 1e-3F) << c.what;
+    }
+
+    // A trigger carried onto a resting ball by its parent enters it.
+    Rigidbody& ball = Ball("Ball", {10, 0, 0}, 0.5F);
+    auto& ballLog = ball.gameObject().AddComponent<TriggerLog>();
+    GameObject& carrier = Make("Carrier", {10, 0, 20});
+    GameObject& zone = world.CreateGameObject("Zone", &carrier.transform());
+    zone.SetActive(false);
+    auto& zoneBox = zone.AddComponent<BoxCollider>();
+    zoneBox.isTrigger = true;
+    zone.SetActive(true);
+    Steps(2);
+    EXPECT_EQ(ballLog.enters(), 0);
+    carrier.transform().SetPosition({10, 0, 0.5F});
+    Steps(1);
+    EXPECT_EQ(ballLog.enters(), 1);
+}
+
+TEST_F(StaticMoveTest, QueriesFindEveryColliderOfALargeLevelAndForgetRemovedOnes) {
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 300; ++i) {
+        boxes.push_back(&Box("Box" + std::to_string(i),
+                             {static_cast<float>(i % 20) * 3, 0, static_cast<float>(i / 20) * 3},
+                             {1, 1, 1}));
+        if (i == 150) {
+            // A query half-way through, then more colliders: the search tree is rebuilt.
+            EXPECT_TRUE(physics.Raycast({0, 5, 0}, {0, -1, 0}, 10, LayerMask::Everything()));
+        }
+    }
+    engine::RaycastHit hit;
+    for (int i = 0; i < 300; ++i) {
+        const Vec3 above(static_cast<float>(i % 20) * 3, 5, static_cast<float>(i / 20) * 3);
+        ASSERT_TRUE(physics.Raycast(above, {0, -1, 0}, 10, LayerMask::Everything(), hit)) << i;
+        EXPECT_EQ(hit.collider, boxes[static_cast<size_t>(i)]);
+        EXPECT_NEAR(hit.distance, 4.5F, 1e-4F);
+    }
+    boxes[42]->gameObject().SetActive(false);
+    world.DestroyImmediate(boxes[43]->gameObject());
+    for (int i : {42, 43}) {
+        const Vec3 at(static_cast<float>(i % 20) * 3, 0, static_cast<float>(i / 20) * 3);
+        EXPECT_FALSE(physics.Raycast(at + Vec3(0, 5, 0), {0, -1, 0}, 10, LayerMask::Everything()));
+        EXPECT_EQ(physics.OverlapSphereNonAlloc(at, 0.2F, found.data(), 1, LayerMask::Everything()),
+                  0);
+    }
+    EXPECT_TRUE(physics.Raycast({3 * 4, 5, 3 * 2}, {0, -1, 0}, 10, LayerMask::Everything()));
+}
+
+TEST_F(StaticMoveTest, RaysAndOverlapsFindBodiesWhereTheyAreNow) {
+    Rigidbody& ball = Ball("Ball", {0, 0, 0}, 0.5F);
+    ball.SetVelocity({0, 0, 10});
+    Steps(50);  // one second: now at z = 10
+    engine::RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, 5, 10}, {0, -1, 0}, 10, LayerMask::Everything(), hit));
+    EXPECT_EQ(hit.collider, ball.gameObject().GetComponent<SphereCollider>());
+    EXPECT_NEAR(hit.distance, 4.5F, 1e-3F);
+    EXPECT_FALSE(physics.Raycast({0, 5, 0}, {0, -1, 0}, 10, LayerMask::Everything()));
+    EXPECT_EQ(physics.OverlapSphereNonAlloc({0, 0, 10.6F}, 0.2F, found.data(), 1,
+                                            LayerMask::Everything()),
+              1);
+    EXPECT_EQ(
+        physics.OverlapSphereNonAlloc({0, 0, 0}, 0.2F, found.data(), 1, LayerMask::Everything()),
+        0);
 }
 
 TEST_F(StaticMoveTest, BodyStopsAgainstAWallMovedIntoItsWay) {
