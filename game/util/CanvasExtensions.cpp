@@ -1,7 +1,10 @@
 #include "game/util/CanvasExtensions.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
+
+#include "engine/ui/Canvas.h"
 
 namespace game {
 
@@ -21,6 +24,20 @@ engine::Vec3 CanvasExtensions::ScreenToCanvasPosition(const engine::Vec2& canvas
     const engine::Vec3 viewport{s.x / static_cast<float>(screenWidth),
                                 s.y / static_cast<float>(screenHeight), 0.0F};
     return ViewportToCanvasPosition(canvasSize, viewport);
+}
+
+engine::Vec3 CanvasExtensions::ViewportToCanvasPosition(const engine::Canvas& canvas,
+                                                        const engine::Vec3& v) {
+    return ViewportToCanvasPosition(canvas.size(), v);
+}
+
+engine::Vec3 CanvasExtensions::ScreenToCanvasPosition(const engine::Canvas& canvas,
+                                                      const engine::Vec3& s) {
+    // A screen-space canvas covers the whole screen: its size in pixels is its size in canvas
+    // units times its scale factor.
+    const engine::Vec2 screen = canvas.size() * canvas.scaleFactor();
+    return ScreenToCanvasPosition(canvas.size(), s, static_cast<int>(std::lround(screen.x)),
+                                  static_cast<int>(std::lround(screen.y)));
 }
 
 }  // namespace game

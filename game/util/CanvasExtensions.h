@@ -2,6 +2,10 @@
 
 #include "engine/core/Math.h"
 
+namespace engine {
+class Canvas;
+}
+
 namespace game {
 
 // Screen and viewport points to canvas positions: relative to the canvas centre, in canvas
@@ -16,6 +20,11 @@ public:
     static engine::Vec3 ScreenToCanvasPosition(const engine::Vec2& canvasSize,
                                                const engine::Vec3& s, int screenWidth,
                                                int screenHeight);
+
+    // The same for a live canvas: its own rectangle, and the screen it covers.
+    static engine::Vec3 ViewportToCanvasPosition(const engine::Canvas& canvas,
+                                                 const engine::Vec3& v);
+    static engine::Vec3 ScreenToCanvasPosition(const engine::Canvas& canvas, const engine::Vec3& s);
 };
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiServer.h"
 #include "game/util/CanvasExtensions.h"
 #include "game/util/EnumHelper.h"
 #include "game/util/LogGUI.h"
@@ -38,6 +40,19 @@ TEST(CanvasExtensionsTest, ViewportAndScreenPointsRelativeToTheCanvasCentre) {
                  std::invalid_argument);
     EXPECT_THROW(CanvasExtensions::ScreenToCanvasPosition(canvas, {1, 1, 0}, 540, -1),
                  std::invalid_argument);
+}
+
+TEST(CanvasExtensionsTest, ALiveCanvasUsesItsOwnRectangleAndScreen) {
+    engine::World world;
+    auto& ui = world.AddServer(std::make_unique<engine::UiServer>(world));
+    // Twice the reference resolution: the canvas stays 1080x1920 units over 2160x3840 pixels.
+    ui.SetScreen({2160, 3840, engine::Rect{0, 0, 2160, 3840}});
+    engine::GameObject& object = world.CreateGameObject("Canvas");
+    engine::Canvas& canvas = object.AddComponent<engine::Canvas>();
+    EXPECT_EQ(CanvasExtensions::ViewportToCanvasPosition(canvas, {0.75F, 0.25F, 0.0F}),
+              engine::Vec3(270.0F, -480.0F, 0.0F));
+    EXPECT_EQ(CanvasExtensions::ScreenToCanvasPosition(canvas, {1620.0F, 960.0F, 0.0F}),
+              engine::Vec3(270.0F, -480.0F, 0.0F));
 }
 
 TEST(TransformExtensionsTest, SetLocalPositionYKeepsXAndZ) {
