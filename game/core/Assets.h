@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
 #include "game/core/NullReferenceError.h"
 #include "game/core/NullResourcesLoadException.h"
 
@@ -68,15 +69,25 @@ public:
     }
 
     // A routine that loads on the next frame without blocking the current one; out is none
-    // when the resource is there but is not a T.
+    // when the resource is there but is not a T. A template that cannot be read or built fails
+    // the load like a missing one.
     template <class T>
     static engine::Routine LoadAsync(std::string path, T*& out) {
         co_await engine::NextFrame{};
-        const engine::Template* tpl = FindTemplate(path);
+        const engine::Template* tpl = nullptr;
+        engine::GameObject* prototype = nullptr;
+        try {
+            tpl = FindTemplate(path);
+            if (tpl != nullptr) {
+                prototype = &resources().Prototype(world(), *tpl);
+            }
+        } catch (const engine::TemplateError&) {
+            tpl = nullptr;
+        }
         if (tpl == nullptr) {
             throw NotFound(path);
         }
-        out = resources().Prototype(world(), *tpl).template GetComponent<T>();
+        out = prototype->template GetComponent<T>();
     }
 
     template <class T>

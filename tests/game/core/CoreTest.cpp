@@ -146,6 +146,25 @@ TEST_F(CoreTest, LoadAsyncWaitsAFrameAndGivesNoneForAnotherType) {
     EXPECT_EQ(other, nullptr);
 }
 
+TEST_F(CoreTest, LoadAsyncOfABrokenTemplateRaisesTheNotFoundError) {
+    Write("Main/Broken.json", R"({"name": )");
+    GameObject& host = world.CreateGameObject("host");
+    auto& c = host.AddComponent<Controller>();
+    Controller* found = nullptr;
+    std::string error;
+    c.StartRoutine([](std::string& error, Controller*& found) -> engine::Routine {
+        try {
+            co_await game::Assets::LoadAsync<Controller>("Main/Broken", found);
+        } catch (const game::NullResourcesLoadException& e) {
+            error = e.what();
+        }
+    }(error, found));
+    Frame();
+    Frame();
+    EXPECT_EQ(error, "File Main/Broken not found.");
+    EXPECT_EQ(found, nullptr);
+}
+
 TEST_F(CoreTest, SingletonFindsButNeverCreates) {
     EXPECT_EQ(Gate::Instance(), nullptr);
     EXPECT_TRUE(world.FindObjectsOfType<Gate>().empty());
