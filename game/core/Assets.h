@@ -112,7 +112,7 @@ public:
     static engine::Routine CreateAsync(std::string path, T*& out) {
         T* loaded = nullptr;
         co_await LoadAsync<T>(std::move(path), loaded);
-        out = loaded != nullptr ? Create(loaded) : nullptr;
+        out = Create(loaded);  // none raises, as Create(obj) does
     }
 
     template <class T>
@@ -130,9 +130,7 @@ public:
     template <class T>
     static engine::Routine CreateImmortalAsync(std::string path, T*& out) {
         co_await CreateAsync<T>(std::move(path), out);
-        if (out != nullptr) {
-            world().DontDestroyOnLoad(out->gameObject());
-        }
+        world().DontDestroyOnLoad(out->gameObject());
     }
 
 private:

@@ -165,6 +165,35 @@ TEST_F(CoreTest, LoadAsyncOfABrokenTemplateRaisesTheNotFoundError) {
     EXPECT_EQ(found, nullptr);
 }
 
+TEST_F(CoreTest, CreateAsyncMakesAnInstanceAndRefusesNone) {
+    Write("Main/Windows.json", R"({"name": "Windows", "components": [{"type": "Controller"}]})");
+    Write("Main/Plain.json", R"({"name": "Plain"})");
+    GameObject& host = world.CreateGameObject("host");
+    auto& c = host.AddComponent<Controller>();
+    Controller* created = nullptr;
+    Controller* immortal = nullptr;
+    std::string error;
+    c.StartRoutine(game::Assets::CreateAsync<Controller>("Main/Windows", created));
+    c.StartRoutine(game::Assets::CreateImmortalAsync<Controller>("Main/Windows", immortal));
+    c.StartRoutine([](std::string& error) -> engine::Routine {
+        try {
+            Controller* none = nullptr;
+            co_await game::Assets::CreateAsync<Controller>("Main/Plain", none);
+        } catch (const game::NullReferenceError& e) {
+            error = e.what();
+        }
+    }(error));
+    Frame();
+    Frame();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->created, 1);
+    EXPECT_FALSE(world.IsPersistent(created->gameObject()));
+    ASSERT_NE(immortal, nullptr);
+    EXPECT_NE(immortal, created);
+    EXPECT_TRUE(world.IsPersistent(immortal->gameObject()));
+    EXPECT_EQ(error, "Asset is null, it cant be instantiated");
+}
+
 TEST_F(CoreTest, SingletonFindsButNeverCreates) {
     EXPECT_EQ(Gate::Instance(), nullptr);
     EXPECT_TRUE(world.FindObjectsOfType<Gate>().empty());
