@@ -99,10 +99,11 @@ PersistError Persister::DoSaveToFile(const DataSave& data, const std::string& fi
         if (n == 0) {
             return {PersistCode::DATA_ERR, "Data error: empty data", 0};
         }
-        bytes = static_cast<int64_t>(plain.Position());
-
         tmpWritten = true;
         files.WriteSynced(file_path_tmp, cipher.GetBuffer(), "Can't create file: " + file_path_tmp);
+        // The count is reported from here on: a failure before the cipher text is in the
+        // temporary file (creating, writing, syncing it) saved nothing and counts nothing.
+        bytes = static_cast<int64_t>(plain.Position());
         // One atomic step replaces the old save; there is no moment without a save file.
         if (files.Rename(file_path_tmp.c_str(), file_path.c_str()) != 0) {
             throw StorageError::FromErrno(errno, "rename " + file_path_tmp + " to " + file_path);

@@ -92,6 +92,7 @@ struct FailureCase {
     size_t budget;
     PersistCode expected;
     bool replaced;  // the new save is in place all the same
+    bool counted;   // the cipher text reached the temporary file, so the plain length is reported
 };
 
 class SaveFailureTest : public ::testing::TestWithParam<FailureCase> {};
@@ -110,8 +111,10 @@ TEST_P(SaveFailureTest, PreviousSaveStaysLoadableAndNoTemporaryRemains) {
     ASSERT_TRUE(r.Description.has_value());
     EXPECT_EQ(r.Description->rfind("IO write error: ", 0), 0U) << *r.Description;
     EXPECT_NE(r.Description->find(std::strerror(c.err)), std::string::npos) << *r.Description;
-    // The record was encoded before the file failed.
-    EXPECT_GT(r.Bytes, 0);
+    // The plain length is reported only once the cipher text is in the temporary file.
+    const int64_t plainLength = Persister::SaveToFile(after, dir.File("plain.dat"), "secret").Bytes;
+    ASSERT_GT(plainLength, 0);
+    EXPECT_EQ(r.Bytes, c.counted ? plainLength : 0);
 
     DataSave loaded;
     ASSERT_TRUE(Persister::LoadFromFile(loaded, file, "secret").IsOk());
@@ -120,21 +123,30 @@ TEST_P(SaveFailureTest, PreviousSaveStaysLoadableAndNoTemporaryRemains) {
 }
 
 using Call = FailingOps::Call;
-INSTANTIATE_TEST_SUITE_P(
-    Persister, SaveFailureTest,
-    ::testing::Values(
-        FailureCase{"FullAtFirstWrite", Call::Write, ENOSPC, 0, PersistCode::IO_ERR_DISK_FULL,
-                    false},
-        FailureCase{"FullMidFile", Call::Write, ENOSPC, 40, PersistCode::IO_ERR_DISK_FULL, false},
-        FailureCase{"QuotaMidFile", Call::Write, EDQUOT, 17, PersistCode::IO_ERR_DISK_FULL, false},
-        FailureCase{"FullAtCreate", Call::Open, ENOSPC, 0, PersistCode::IO_ERR_DISK_FULL, false},
-        FailureCase{"FullAtSync", Call::Fsync, ENOSPC, 0, PersistCode::IO_ERR_DISK_FULL, false},
-        FailureCase{"QuotaAtClose", Call::Close, EDQUOT, 0, PersistCode::IO_ERR_DISK_FULL, false},
-        FailureCase{"DeviceErrorAtWrite", Call::Write, EIO, 0, PersistCode::IO_ERR, false},
-        FailureCase{"NoPermissionAtCreate", Call::Open, EACCES, 0, PersistCode::IO_ERR, false},
-        FailureCase{"RenameRefused", Call::Rename, EXDEV, 0, PersistCode::IO_ERR, false},
-        FailureCase{"DirectorySyncFails", Call::DirectorySync, EIO, 0, PersistCode::IO_ERR, true}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Persister, SaveFailureTest,
+                         ::testing::Values(FailureCase{"FullAtFirstWrite", Call::Write, ENOSPC, 0,
+                                                       PersistCode::IO_ERR_DISK_FULL, false, false},
+                                           FailureCase{"FullMidFile", Call::Write, ENOSPC, 40,
+                                                       PersistCode::IO_ERR_DISK_FULL, false, false},
+                                           FailureCase{"QuotaMidFile", Call::Write, EDQUOT, 17,
+                                                       PersistCode::IO_ERR_DISK_FULL, false, false},
+                                           FailureCase{"FullAtCreate", Call::Open, ENOSPC, 0,
+                                                       PersistCode::IO_ERR_DISK_FULL, false, false},
+                                           FailureCase{"FullAtSync", Call::Fsync, ENOSPC, 0,
+                                                       PersistCode::IO_ERR_DISK_FULL, false, false},
+                                           FailureCase{"QuotaAtClose", Call::Close, EDQUOT, 0,
+                                                       PersistCode::IO_ERR_DISK_FULL, false, false},
+                                           FailureCase{"DeviceErrorAtWrite", Call::Write, EIO, 0,
+                                                       PersistCode::IO_ERR, false, false},
+                                           FailureCase{"NoPermissionAtCreate", Call::Open, EACCES,
+                                                       0, PersistCode::IO_ERR, false, false},
+                                           FailureCase{"RenameRefused", Call::Rename, EXDEV, 0,
+                                                       PersistCode::IO_ERR, false, true},
+                                           FailureCase{"DirectorySyncFails", Call::DirectorySync,
+                                                       EIO, 0, PersistCode::IO_ERR, true, true}),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The same on a real file system that really fills up: a 64 KiB tmpfs. Mounting needs root and
 // a mount namespace that allows it; elsewhere the test is skipped and the table above stands.
