@@ -137,11 +137,15 @@ PersistError Persister::LoadFromFile(DataSave& data, const std::string& file_pat
         r = {PersistCode::NO_FILE, std::nullopt, 0};
     } else {
         try {
-            const std::vector<uint8_t> file =
-                files.ReadAll(file_path, kMaxFileBytes, "Can't open file for read: " + file_path);
+            const std::string openError = "Can't open file for read: " + file_path;
             if (secret.empty()) {
+                // A file that cannot be opened is reported as such even without a password;
+                // one that opens is not read at all.
+                files.CheckOpensForRead(file_path, openError);
                 r = {PersistCode::NO_SECRET, "Sekret is empty", 0};
             } else {
+                const std::vector<uint8_t> file =
+                    files.ReadAll(file_path, kMaxFileBytes, openError);
                 metagen::MemoryStream cipher(file);
                 metagen::MemoryStream plain;
                 AES::Decrypt(cipher, plain, secret);

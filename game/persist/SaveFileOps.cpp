@@ -114,6 +114,15 @@ void SaveFileOps::SyncDirectory(const std::filesystem::path& dir) {
     }
 }
 
+void SaveFileOps::CheckOpensForRead(const std::filesystem::path& path,
+                                    const std::string& openError) {
+    const int fd = Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        Fail(openError);
+    }
+    Close(fd);
+}
+
 std::vector<uint8_t> SaveFileOps::ReadAll(const std::filesystem::path& path, size_t maxBytes,
                                           const std::string& openError) {
     const int fd = Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);

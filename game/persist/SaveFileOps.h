@@ -36,6 +36,8 @@ public:
                      const std::string& createError);
     // Flushes a directory's entries (a rename inside it) to the device.
     void SyncDirectory(const std::filesystem::path& dir);
+    // Opens path for reading and closes it again; raises like ReadAll when it cannot be opened.
+    void CheckOpensForRead(const std::filesystem::path& path, const std::string& openError);
     // The whole file; more than maxBytes raises StorageError (EFBIG).
     std::vector<uint8_t> ReadAll(const std::filesystem::path& path, size_t maxBytes,
                                  const std::string& openError);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -97,6 +98,37 @@ TEST_F(PersisterTest, EmptySecretIsRefusedBothWays) {
     const PersistError r = Persister::LoadFromFile(loaded, file, "");
     EXPECT_EQ(r.Code, PersistCode::NO_SECRET);
     EXPECT_EQ(r.Description, "Sekret is empty");
+}
+
+// Real file operations, except that opening the save file fails.
+class UnopenableSave : public SaveFileOps {
+public:
+    int Open(const char* path, int flags, mode_t mode) override {
+        if (std::string(path).ends_with("game.dat")) {
+            errno = EACCES;
+            return -1;
+        }
+        return SaveFileOps::Open(path, flags, mode);
+    }
+};
+
+TEST_F(PersisterTest, EmptySecretOnLoadIsCheckedAfterOpeningAndBeforeReading) {
+    // A file too large to be read in: without a password it is never read, so the password is
+    // what is reported.
+    test::WriteBytes(file, {});
+    std::filesystem::resize_file(file, Persister::kMaxFileBytes + AES::kBlockSize);
+    DataSave loaded;
+    const PersistError noSecret = Persister::LoadFromFile(loaded, file, "");
+    EXPECT_EQ(noSecret.ToString(), "NO_SECRET(Sekret is empty)");
+
+    // A file that cannot be opened fails on that first, password or not.
+    UnopenableSave ops;
+    for (const char* secret : {"", "secret"}) {
+        const PersistError r = Persister::LoadFromFile(loaded, file, secret, ops);
+        EXPECT_EQ(r.Code, PersistCode::IO_ERR) << r.ToString();
+        EXPECT_EQ(r.Description->rfind("Can't open file for read: " + file, 0), 0U)
+            << *r.Description;
+    }
 }
 
 TEST_F(PersisterTest, WrongPasswordIsADataErrorNeverARaise) {
