@@ -1,6 +1,8 @@
 #pragma once
 
 #include <mutex>
+#include <stdexcept>
+#include <typeinfo>
 
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
@@ -14,10 +16,23 @@ namespace game {
 template <class T>
 class LazySingleton : public engine::Component {
 public:
+    // Reaching the instance from inside its own creation (T's OnCreate, say) raises
+    // std::logic_error: there is no instance to give yet, and waiting would never end.
     static T* Instance() {
         std::lock_guard lock(_mutex);
         if (!_instance) {
-            _instance = CreateSingleton();
+            if (_creating) {
+                throw std::logic_error(ShortTypeName(typeid(T)) +
+                                       ".Instance reached while it is being created");
+            }
+            _creating = true;
+            try {
+                _instance = CreateSingleton();
+            } catch (...) {
+                _creating = false;
+                throw;
+            }
+            _creating = false;
         }
         return _instance.get();
     }
@@ -32,7 +47,9 @@ private:
     }
 
     static inline engine::Ref<T> _instance;
-    static inline std::mutex _mutex;
+    // Recursive, so that a re-entry from the creating thread reaches the check above.
+    static inline std::recursive_mutex _mutex;
+    static inline bool _creating = false;
 };
 
 }  // namespace game

@@ -35,6 +35,18 @@ class OtherWindow : public Window {};
 
 class Gate : public game::Singleton<Gate> {};
 class Clock : public game::LazySingleton<Clock> {};
+// Reaches its own instance while it is being created.
+class EagerClock : public game::LazySingleton<EagerClock> {
+public:
+    void OnCreate() override {
+        try {
+            EagerClock::Instance();
+        } catch (const std::logic_error& e) {
+            error = e.what();
+        }
+    }
+    std::string error;
+};
 
 class CoreTest : public ::testing::Test {
 protected:
@@ -213,6 +225,14 @@ TEST_F(CoreTest, LazySingletonCreatesOnceWithItsName) {
     EXPECT_TRUE(world.IsPersistent(first->gameObject()));
     EXPECT_EQ(Clock::Instance(), first);
     EXPECT_EQ(world.FindObjectsOfType<Clock>().size(), 1U);
+}
+
+TEST_F(CoreTest, LazySingletonReachedFromItsOwnCreationRaisesInsteadOfHanging) {
+    EagerClock* clock = EagerClock::Instance();
+    ASSERT_NE(clock, nullptr);
+    EXPECT_NE(clock->error.find("EagerClock"), std::string::npos) << clock->error;
+    EXPECT_EQ(EagerClock::Instance(), clock);
+    EXPECT_EQ(world.FindObjectsOfType<EagerClock>().size(), 1U);
 }
 
 TEST_F(CoreTest, SceneObjectExtensions) {
