@@ -1,6 +1,7 @@
 #include "game/persist/SaveFileOps.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -120,7 +121,13 @@ void SaveFileOps::CheckOpensForRead(const std::filesystem::path& path,
     if (fd < 0) {
         Fail(openError);
     }
-    Close(fd);
+    FdGuard guard(*this, fd);
+    // POSIX opens a directory for reading; only reading it fails, so say it here.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        errno = EISDIR;
+        Fail(openError);
+    }
 }
 
 std::vector<uint8_t> SaveFileOps::ReadAll(const std::filesystem::path& path, size_t maxBytes,

@@ -146,6 +146,7 @@ TEST_F(PersisterTest, DirectoryInPlaceOfTheSaveFailsCleanly) {
     std::filesystem::create_directories(file);
     DataSave loaded;
     EXPECT_EQ(Persister::LoadFromFile(loaded, file, "secret").Code, PersistCode::IO_ERR);
+    EXPECT_EQ(Persister::LoadFromFile(loaded, file, "").Code, PersistCode::IO_ERR);
     const PersistError w = Persister::SaveToFile(DataSave(), file, "secret");
     EXPECT_EQ(w.Code, PersistCode::IO_ERR) << w.ToString();
     EXPECT_EQ(w.Description->rfind("IO write error: ", 0), 0U) << *w.Description;
