@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/resources/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/core/NullReferenceError.h"
 #include "game/core/SceneObjectExtensions.h"
 #include "game/core/TypeName.h"
 #include "game/ui/UI.h"
@@ -25,13 +26,22 @@ void Window::Init() {
     OnInit();
 }
 
+const WindowAnimationSettings& Window::AnimationSettings() const {
+    const WindowAnimationSettings* settings = _animationSettings.get();
+    if (settings == nullptr) {
+        throw NullReferenceError("Window '" + name() +
+                                 "' has an Animator but no WindowAnimationSettings");
+    }
+    return *settings;
+}
+
 void Window::Show() {
     if (IsVisible()) {
         return;
     }
     SetVisible(true);
     if (engine::Animator* animator = _animator.get()) {
-        animator->SetInteger(AnimationInteger, _animationSettings->OpenAnimation());
+        animator->SetInteger(AnimationInteger, AnimationSettings().OpenAnimation());
         animator->SetTrigger(OpenTrigger);
     }
     OnShowed();
@@ -48,7 +58,7 @@ void Window::Hide() {
         OnHide.Raise(*this);
     };
     if (engine::Animator* animator = _animator.get()) {
-        animator->SetInteger(AnimationInteger, _animationSettings->CloseAnimation());
+        animator->SetInteger(AnimationInteger, AnimationSettings().CloseAnimation());
         animator->SetTrigger(CloseTrigger);
         SetMouseInteraction(false);
         _animationCompleteCallback = finish;

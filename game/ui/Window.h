@@ -63,6 +63,10 @@ public:
     void OnAnimationEvent(std::string_view name) override;
 
 protected:
+    // The settings the animator plays; an animated window left without them (its Init failed)
+    // reports that instead of touching nothing.
+    const WindowAnimationSettings& AnimationSettings() const;
+
     bool _isClosed = false;
     bool _closeStarted = false;
     engine::Ref<engine::Animator> _animator;

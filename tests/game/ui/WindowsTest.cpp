@@ -266,6 +266,10 @@ TEST_F(WindowsTest, TemplateErrorsReachTheCaller) {
     EXPECT_EQ(broken->hooks.init, 0);
     EXPECT_TRUE(broken->gameObject().activeSelf());
     EXPECT_FALSE(controller().IsWindowVisible<uitest::BrokenWindow>());
+    // Its animator has no settings to play: hiding or showing it again is a clear error.
+    EXPECT_THROW(broken->Hide(), game::NullReferenceError);
+    broken->gameObject().SetActive(false);
+    EXPECT_THROW(broken->Show(), game::NullReferenceError);
 
     try {
         controller().GetOrCreateWindow<uitest::MissingWindow>();
