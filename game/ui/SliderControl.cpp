@@ -129,9 +129,8 @@ void SliderControl::SetControlStates(const std::vector<uint32_t>& states) {
     _itemsDictionary.emplace();
     engine::GameObject* itemParent = _itemTemplate ? _itemTemplate->parent() : nullptr;
     for (size_t i = 0; i < states.size() && i < kMaxItems; ++i) {
-        engine::GameObject& copy = Copy(_itemPrefab, itemParent, "item template");
-        auto& item = copy.AddComponent<SliderItem>();
-        copy.SetActive(true);
+        // Checked before the copy is made: a copy for a repeated state would be left in the
+        // items row as a stray button that no state owns.
         const bool duplicate =
             std::any_of(_itemsDictionary->begin(), _itemsDictionary->end(),
                         [&](const auto& entry) { return entry.first == states[i]; });
@@ -139,6 +138,9 @@ void SliderControl::SetControlStates(const std::vector<uint32_t>& states) {
             throw std::invalid_argument("An item with the same key has already been added. Key: " +
                                         std::to_string(states[i]));
         }
+        engine::GameObject& copy = Copy(_itemPrefab, itemParent, "item template");
+        auto& item = copy.AddComponent<SliderItem>();
+        copy.SetActive(true);
         _itemsDictionary->emplace_back(states[i], &item);
     }
     for (size_t i = 0; i < states.size(); ++i) {

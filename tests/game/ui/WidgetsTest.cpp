@@ -179,6 +179,14 @@ TEST_F(SliderControlTest, RebuildDropsTheSelectionAndDuplicatesAreRejected) {
     EXPECT_EQ(control->GetStateFromButton(nullptr), 0U);
     EXPECT_THROW(control->SetControlStates({1, 1}), std::invalid_argument);
     EXPECT_EQ(control->ItemsCount(), 1);
+    // The repeated state leaves no stray button behind in the items row.
+    Frame();
+    const engine::Transform& items = *control->transform().Find("ItemsPanel/Items");
+    int shownItems = 0;
+    for (int i = 0; i < items.childCount(); ++i) {
+        shownItems += items.GetChild(i).gameObject().activeSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(shownItems, 1);
 }
 
 TEST_F(WidgetsTest, SkipButtonCallsItsHandlerAndFailsWithoutOne) {
