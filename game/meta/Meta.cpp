@@ -9,18 +9,26 @@ std::unique_ptr<IMetaStruct> Meta::SyncGeneric(const MetaSyncContext& ctx,
         return v;
     }
     if (!ctx.is_read) {
-        if (!v) {
-            throw std::invalid_argument("Cannot write an absent polymorphic record");
-        }
-        // The class id comes first, so the container holds the full field count plus one
-        // whatever the mask says.
-        ensure(BeginWrite(ctx, v->getFieldsCount() + 1));
-        uint32_t id = v->CLASS_ID();
-        Sync(ctx, id);
-        v->syncFields(ctx);
-        ensure(EndWrite(ctx));
+        WriteGeneric(ctx, v.get());
         return v;
     }
+    return ReadGeneric(ctx);
+}
+
+void Meta::WriteGeneric(const MetaSyncContext& ctx, IMetaStruct* v) {
+    if (v == nullptr) {
+        throw std::invalid_argument("Cannot write an absent polymorphic record");
+    }
+    // The class id comes first, so the container holds the full field count plus one
+    // whatever the mask says.
+    ensure(BeginWrite(ctx, v->getFieldsCount() + 1));
+    uint32_t id = v->CLASS_ID();
+    Sync(ctx, id);
+    v->syncFields(ctx);
+    ensure(EndWrite(ctx));
+}
+
+std::unique_ptr<IMetaStruct> Meta::ReadGeneric(const MetaSyncContext& ctx) {
     ensure(BeginRead(ctx));
     uint32_t id = 0;
     Sync(ctx, id);
@@ -94,6 +102,11 @@ bool Meta::SameRecord(const IMetaStruct* a, const IMetaStruct* b) {
 MetaIoError Meta::ReportFailure(const std::exception& e, MetaIoError code) {
     // No stack traces in this build: the code name stands in for the trace.
     LogError(std::string(e.what()) + " " + std::string(MetaIoErrorName(code)));
+    return code;
+}
+
+MetaIoError Meta::ReportFailure(MetaIoError code) {
+    LogError("Unknown error " + std::string(MetaIoErrorName(code)));
     return code;
 }
 

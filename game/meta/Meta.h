@@ -185,11 +185,19 @@ public:
                                                     std::unique_ptr<IMetaStruct> v,
                                                     MetaSyncFieldOpts opts = kNone);
 
-    // A polymorphic field whose classes derive from T.
+    // A polymorphic field whose classes derive from T. The field keeps its record until a read
+    // has produced the new one, so a failed pass in either direction leaves it in place.
     template <MetaRecord T>
     static void SyncGeneric(const MetaSyncContext& ctx, std::unique_ptr<T>& field,
                             MetaSyncFieldOpts opts = kNone) {
-        field = CastTo<T>(SyncGeneric(ctx, std::unique_ptr<IMetaStruct>(std::move(field)), opts));
+        if (HasFlag(opts, MetaSyncFieldOpts::SKIP_NOT_IN_MASK)) {
+            return;
+        }
+        if (!ctx.is_read) {
+            WriteGeneric(ctx, field.get());
+            return;
+        }
+        field = CastTo<T>(ReadGeneric(ctx));
     }
 
     // A list of polymorphic records whose classes derive from T.
@@ -202,11 +210,9 @@ public:
         }
         for (int32_t i = 0; i < n; ++i) {
             if (ctx.is_read) {
-                v.push_back(CastTo<T>(SyncGeneric(ctx, nullptr, kNone)));
+                v.push_back(CastTo<T>(ReadGeneric(ctx)));
             } else {
-                auto& slot = v[static_cast<size_t>(i)];
-                slot = CastTo<T>(
-                    SyncGeneric(ctx, std::unique_ptr<IMetaStruct>(std::move(slot)), kNone));
+                WriteGeneric(ctx, v[static_cast<size_t>(i)].get());
             }
         }
         SyncEndList(ctx);
@@ -222,6 +228,8 @@ public:
             return ReportFailure(e, e.err);
         } catch (const std::exception& e) {
             return ReportFailure(e, MetaIoError::GENERIC);
+        } catch (...) {
+            return ReportFailure(MetaIoError::GENERIC);
         }
     }
 
@@ -374,6 +382,10 @@ private:
         return w != nullptr ? w->EndContainer() : ctx.writer->EndContainer();
     }
 
+    // The two directions of a polymorphic record: a container of its class id and its fields.
+    static void WriteGeneric(const MetaSyncContext& ctx, IMetaStruct* v);
+    static std::unique_ptr<IMetaStruct> ReadGeneric(const MetaSyncContext& ctx);
+
     [[noreturn]] static void Raise(MetaIoError err);
     static MetaIoError ForgiveOptional();
 
@@ -395,6 +407,8 @@ private:
     }
 
     static MetaIoError ReportFailure(const std::exception& e, MetaIoError code);
+    // A thrown value that is no std::exception carries no message of its own.
+    static MetaIoError ReportFailure(MetaIoError code);
 };
 
 }  // namespace metagen

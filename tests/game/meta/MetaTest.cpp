@@ -301,6 +301,59 @@ TEST(Meta, WriterCountingErrorsEndThePassWithTheirCode) {
               MetaIoError::HAS_LEFT_SPACE);
 }
 
+// A Point that announces one field fewer than it writes.
+struct ShortPoint : Point {
+    int32_t getFieldsCount() const override { return 2; }
+    int32_t getWritableFieldsCount() const override { return 2; }
+};
+
+TEST(Meta, AFailedPassLeavesPolymorphicFieldsInPlace) {
+    metagen::MemoryStream stream;
+    metagen::MsgPackDataWriter writer(stream);
+    Everything single;
+    single.any = std::make_unique<ShortPoint>();
+    const Point* any = single.any.get();
+    EXPECT_EQ(Meta::SyncSafe(MetaSyncContext::NewForWrite(writer), single),
+              MetaIoError::NO_SPACE_LEFT_IN_ARRAY);
+    EXPECT_EQ(single.any.get(), any);
+
+    writer.reset(stream);
+    Everything listed;
+    listed.anys.push_back(std::make_unique<Point>());
+    listed.anys.push_back(std::make_unique<ShortPoint>());
+    const Point* first = listed.anys[0].get();
+    const Point* second = listed.anys[1].get();
+    EXPECT_EQ(Meta::SyncSafe(MetaSyncContext::NewForWrite(writer), listed),
+              MetaIoError::NO_SPACE_LEFT_IN_ARRAY);
+    ASSERT_EQ(listed.anys.size(), 2u);
+    EXPECT_EQ(listed.anys[0].get(), first);
+    EXPECT_EQ(listed.anys[1].get(), second);
+
+    // A read that fails inside the polymorphic field leaves the record reset put there.
+    Everything read;
+    Bytes bytes = Write(read);
+    const Bytes point_id = B({0xCE, 0x00, 0xAB, 0xCD, 0xEF});
+    auto at = std::search(bytes.begin(), bytes.end(), point_id.begin(), point_id.end());
+    ASSERT_NE(at, bytes.end());
+    *at = 0xC0;  // nil where the class id is
+    EXPECT_EQ(Read(bytes, read), MetaIoError::TYPE_DONT_MATCH);
+    ASSERT_NE(read.any, nullptr);
+    EXPECT_EQ(read.any->CLASS_ID(), Point::kClassId);
+}
+
+// Throws something that is no standard exception.
+struct Thrower : metagen::BaseMetaStruct {
+    void syncFields(const MetaSyncContext&) override { throw 42; }
+};
+
+TEST(Meta, SyncSafeTurnsAnyOtherFailureIntoGeneric) {
+    metatest::LogCapture log;
+    Thrower t;
+    EXPECT_EQ(Read(B({0x90}), t), MetaIoError::GENERIC);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("GENERIC"), std::string::npos);
+}
+
 TEST(Meta, DefaultCallbacksLogNothingAndAssignedOnesGetOneLinePerFailure) {
     Point p;
     testing::internal::CaptureStdout();
