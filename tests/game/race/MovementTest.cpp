@@ -4,6 +4,7 @@
 
 #include "RaceTestSupport.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/resources/TypeRegistry.h"
 #include "game/race/Character.h"
 #include "game/race/CharacterMovement.h"
 #include "game/race/CharacterView.h"
@@ -196,6 +197,84 @@ TEST_F(MovementTest, StopMovingSlowsToRestOverASecondAndFreezesTheProbe) {
     movement->StartMoving();
     Simulate(race.world(), 0.5F);
     EXPECT_NEAR(movement->Speed(), 5.0F, 0.5F);
+}
+
+TEST_F(MovementTest, WaterTogglesReportTheSurfaceNearestTheRacersFacingOnEntryAndItsBodyOnExit) {
+    AddWater(race.world(), 20.0F, 60.0F, -0.5F);  // x from -4 to 4, top at -0.5
+    Simulate(race.world(), 0.1F);                 // the physics scene takes the volume in
+    Spawn({3.5F, -1.0F, 30.0F});
+    // Facing +x, one unit ahead lies beyond the volume's side: the point is on that side,
+    // level with the racer along the track.
+    racer->transform().SetEulerAngles({0.0F, 90.0F, 0.0F});
+    movement->Probe();
+    ASSERT_EQ(toggles.size(), 1U);
+    EXPECT_TRUE(toggles[0].entering);
+    EXPECT_NEAR(toggles[0].point.x, 4.0F, 1e-4F);
+    EXPECT_NEAR(toggles[0].point.y, -0.5F, 1e-4F);
+    EXPECT_NEAR(toggles[0].point.z, 30.0F, 1e-4F);
+    movement->Probe();
+    EXPECT_EQ(toggles.size(), 1U);  // no change, no toggle
+
+    // Leaving, the point is the one nearest the racer itself, not one ahead of it.
+    racer->transform().SetEulerAngles({0.0F, 0.0F, 0.0F});
+    racer->transform().SetPosition({6.0F, 0.0F, 35.0F});
+    movement->Probe();
+    ASSERT_EQ(toggles.size(), 2U);
+    EXPECT_FALSE(toggles[1].entering);
+    EXPECT_NEAR(toggles[1].point.x, 4.0F, 1e-4F);
+    EXPECT_NEAR(toggles[1].point.y, -0.5F, 1e-4F);
+    EXPECT_NEAR(toggles[1].point.z, 35.0F, 1e-4F);
+    EXPECT_FALSE(movement->IsInWater());
+}
+
+TEST_F(MovementTest, SwimVectorPullsTowardsTheSwimDepthInProportion) {
+    AddWater(race.world(), 20.0F, 60.0F, 10.0F);
+    Simulate(race.world(), 0.1F);
+    Spawn({0.0F, 9.0F, 30.0F}, CharacterAction::Swimming);
+    engine::BindContext ctx(race.registry());
+    race.registry().Find("CharacterMovement")->FindField("_swimDepth")->read(movement, 0.5F, ctx);
+    movement->Probe();
+    EXPECT_TRUE(movement->IsInWater());
+    EXPECT_NEAR(movement->swimVectorForward().x, 0.0F, 1e-5F);
+    EXPECT_NEAR(movement->swimVectorForward().y, 0.5F, 1e-5F);
+    EXPECT_NEAR(movement->swimVectorForward().z, 1.0F, 1e-5F);
+}
+
+// Each ray of the probe, just within and just beyond its reach, for a racer at the origin.
+TEST(MovementProbeTest, EachRayReachesExactlyAsFarAsItShould) {
+    struct Case {
+        const char* what;
+        Vec3 center;  // of one ground box
+        Vec3 size;
+        bool onGround, groundInFront, canRun, canFly;
+    };
+    const std::vector<Case> cases = {
+        // Straight down from a unit up, 1.1 long: ground to 0.1 below the feet.
+        {"floor 0.05 below", {0, -1.05F, 0}, {2, 2, 0.4F}, true, false, true, true},
+        {"floor 0.15 below", {0, -1.15F, 0}, {2, 2, 0.4F}, false, false, true, true},
+        // Diagonally down and ahead, 3 long: it ends 2.12 ahead and 1.12 below the feet.
+        {"ground ahead 1.0 below", {0, -2.0F, 6}, {2, 2, 8}, false, true, true, true},
+        {"ground ahead 1.2 below", {0, -2.2F, 6}, {2, 2, 8}, false, false, true, true},
+        // Straight ahead, 2 long, at step height (a unit up) and at the feet.
+        {"step 1.9 ahead", {0, 1.0F, 2.2F}, {2, 0.4F, 0.6F}, false, false, false, true},
+        {"step 2.1 ahead", {0, 1.0F, 2.4F}, {2, 0.4F, 0.6F}, false, false, true, true},
+        {"kerb 1.9 ahead", {0, 0.0F, 2.2F}, {2, 0.4F, 0.6F}, false, false, true, false},
+        {"kerb 2.1 ahead", {0, 0.0F, 2.4F}, {2, 0.4F, 0.6F}, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game::RaceWorld race{race_test::ResourcesRoot()};
+        AddBox(race.world(), "Box", "Ground", c.center, c.size);
+        Simulate(race.world(), 0.1F);
+        engine::GameObject& racer = race_test::SpawnRacer(race, {0.0F, 0.0F, 0.0F});
+        race.world().Step(1.0F / 60.0F);
+        auto* movement = racer.GetComponent<game::CharacterMovement>();
+        movement->Probe();
+        EXPECT_EQ(movement->probe().isOnGround, c.onGround);
+        EXPECT_EQ(movement->probe().isGroundInFront, c.groundInFront);
+        EXPECT_EQ(movement->probe().isCanRunForward, c.canRun);
+        EXPECT_EQ(movement->probe().isCanFlyForward, c.canFly);
+    }
 }
 
 TEST_F(MovementTest, SettingTheSameActionRaisesNoChange) {

@@ -53,6 +53,12 @@ protected:
             {"type": "SplineComputer", "_type": "Linear",
              "_points": [[0, 5, 0], [0, 5, 10], [0, 5, 20]]},
             {"type": "SplineMorphing", "_splineA": "A", "_splineB": "B", "_time": 0.25}]},
+          {"name": "Turn", "components": [{"type": "SplineComputer", "_type": "Linear",
+            "_points": [[0, 0, 0], [10, 0, 0], [20, 0, 0]]}]},
+          {"name": "TurnProps", "components": [
+            {"type": "ReprojectOnSpline", "_sourceSpline": "A", "_targetSpline": "Turn"}],
+           "children": [{"name": "Sign",
+                         "transform": {"position": [1, 2, 5], "rotation": [0, 30, 0]}}]},
           {"name": "Props", "components": [
             {"type": "ReprojectOnSpline", "_sourceSpline": "A", "_targetSpline": "B"}],
            "children": [{"name": "Lamp", "transform": {"position": [1, 2, 5]}}]}]})";
@@ -111,6 +117,19 @@ TEST_F(SplineToolsTest, ReprojectionCarriesChildrenToTheTargetSplineKeepingTheir
         bend->transform().Find("Props")->gameObject().GetComponent<game::ReprojectOnSpline>();
     ASSERT_EQ(reproject->childSamples().size(), 1U);
     EXPECT_NEAR(reproject->childSamples()[0].ProjectedSample.percent, 0.25, 1e-3);
+}
+
+TEST_F(SplineToolsTest, ReprojectionOntoATurnedSplineTurnsTheOffsetAndTheRotation) {
+    race->world().Step(1.0F / 60.0F);
+    const engine::Transform& sign = *bend->transform().Find("TurnProps/Sign");
+    // A quarter along the turned spline is (5, 0, 0); the offset across the track, (1, 2)
+    // from a spline running along +z, turns with the spline onto one running along +x.
+    const Vec3 at = sign.position();
+    EXPECT_NEAR(at.x, 5.0F, 1e-3F);
+    EXPECT_NEAR(at.y, 2.0F, 1e-3F);
+    EXPECT_NEAR(at.z, -1.0F, 1e-3F);
+    // Its own rotation turns by the same quarter turn: 30 degrees becomes 120.
+    EXPECT_NEAR(sign.eulerAngles().y, 120.0F, 1e-2F);
 }
 
 }  // namespace
