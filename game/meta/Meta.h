@@ -150,8 +150,10 @@ public:
         if (ctx.is_read) {
             v.clear();
             for (int32_t i = 0; i < n; ++i) {
-                // Built in place; a failure leaves the list with the element partly read.
-                Sync(ctx, v.emplace_back(), opts);
+                // Appended only once read: a failure leaves the list with the elements before.
+                T item;
+                Sync(ctx, item, opts);
+                v.push_back(std::move(item));
             }
         } else {
             for (int32_t i = 0; i < n; ++i) {

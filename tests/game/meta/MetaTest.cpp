@@ -301,6 +301,22 @@ TEST(Meta, WriterCountingErrorsEndThePassWithTheirCode) {
               MetaIoError::HAS_LEFT_SPACE);
 }
 
+TEST(Meta, ARecordListKeepsOnlyTheElementsReadBeforeAFailure) {
+    struct Points : metagen::BaseMetaStruct {
+        std::vector<Point> list;
+        int32_t getFieldsCount() const override { return 1; }
+        int32_t getWritableFieldsCount() const override { return 1; }
+        void syncFields(const MetaSyncContext& ctx) override { Meta::Sync(ctx, list); }
+        void reset() override { Meta::ClearList(list); }
+    };
+    Points p;
+    // Two points; the second lacks its float.
+    EXPECT_EQ(Read(B({0x91, 0x92, 0x93, 0x01, 0xA0, 0x00, 0x92, 0x02, 0xA0}), p),
+              MetaIoError::DATA_MISSING);
+    ASSERT_EQ(p.list.size(), 1u);
+    EXPECT_EQ(p.list[0].a, 1);
+}
+
 // A Point that announces one field fewer than it writes.
 struct ShortPoint : Point {
     int32_t getFieldsCount() const override { return 2; }
