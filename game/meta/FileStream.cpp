@@ -74,6 +74,10 @@ size_t FileStream::Read(std::span<uint8_t> dst) {
     if (!CanRead()) {
         throw std::logic_error("FileStream opened for writing only");
     }
+    if (last_ == LastOp::Write && std::fflush(file_) != 0) {
+        throw StreamError("Cannot flush " + path_ + ": " + std::strerror(errno));
+    }
+    last_ = LastOp::Read;
     const size_t n = std::fread(dst.data(), 1, dst.size(), file_);
     if (n < dst.size() && std::ferror(file_)) {
         throw StreamError("Cannot read " + path_);
@@ -85,6 +89,10 @@ void FileStream::Write(std::span<const uint8_t> src) {
     if (!CanWrite()) {
         throw std::logic_error("FileStream opened for reading only");
     }
+    if (last_ == LastOp::Read && fseeko(file_, 0, SEEK_CUR) != 0) {
+        throw StreamError("Cannot seek in " + path_ + ": " + std::strerror(errno));
+    }
+    last_ = LastOp::Write;
     if (std::fwrite(src.data(), 1, src.size(), file_) != src.size()) {
         throw StreamError("Cannot write " + path_ + ": " + std::strerror(errno));
     }

@@ -36,6 +36,9 @@ private:
     std::string path_;
     Mode mode_;
     std::FILE* file_ = nullptr;
+    // The C library needs a flush or a seek between a write and a read on one file.
+    enum class LastOp { None, Read, Write };
+    LastOp last_ = LastOp::None;
 };
 
 }  // namespace metagen

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -89,6 +91,32 @@ TEST(FileStream, WritesAndReadsBackAFile) {
     std::filesystem::remove(path);
     EXPECT_THROW(metagen::FileStream(path.string(), metagen::FileStream::Mode::Read),
                  metagen::StreamError);
+}
+
+TEST(FileStream, ReadsAndWritesMayFollowEachOtherWithoutASeek) {
+    const auto path =
+        std::filesystem::temp_directory_path() / ("meta_stream_rw_" + std::to_string(getpid()));
+    {
+        metagen::FileStream out(path.string(), metagen::FileStream::Mode::CreateWrite);
+        out.Write(B({'a', 'b', 'c', 'd', 'e', 'f'}));
+    }
+    {
+        metagen::FileStream io(path.string(), metagen::FileStream::Mode::ReadWrite);
+        std::array<uint8_t, 2> two{};
+        ASSERT_EQ(io.Read(two), 2u);
+        EXPECT_EQ(two[0], 'a');
+        io.Write(B({'X', 'Y'}));      // straight after a read
+        ASSERT_EQ(io.Read(two), 2u);  // straight after a write
+        EXPECT_EQ(two[0], 'e');
+        EXPECT_EQ(two[1], 'f');
+    }
+    {
+        metagen::FileStream in(path.string(), metagen::FileStream::Mode::Read);
+        std::array<uint8_t, 6> all{};
+        ASSERT_EQ(in.Read(all), 6u);
+        EXPECT_EQ(std::string(all.begin(), all.end()), "abXYef");
+    }
+    std::filesystem::remove(path);
 }
 
 }  // namespace
