@@ -78,9 +78,11 @@ std::vector<const Template*> Resources::FindTemplates(std::string_view folder) {
     if (!IsSafeResourcePath(folder) || !std::filesystem::is_directory(dir, ec)) {
         return {};
     }
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ec)) {
         if (entry.is_regular_file() && entry.path().extension() == ".json") {
-            paths.push_back(std::string(folder) + "/" + entry.path().stem().string());
+            const std::filesystem::path relative =
+                std::filesystem::relative(entry.path(), _root).replace_extension();
+            paths.push_back(relative.generic_string());
         }
     }
     std::sort(paths.begin(), paths.end());

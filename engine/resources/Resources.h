@@ -38,7 +38,7 @@ public:
                                                   std::string_view ext) const;
     // None when there is no such template; throws TemplateError when the file is not valid JSON.
     const Template* FindTemplate(std::string_view path);
-    // Every template directly in folder (not below), in path order.
+    // Every template in folder and the folders below it, in path order.
     std::vector<const Template*> FindTemplates(std::string_view folder);
     std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path) const;
 

@@ -50,7 +50,7 @@ public:
         }
     }
 
-    // Every T under the folder path (templates directly in it), in path order.
+    // Every T under the folder path (its subfolders included), in path order.
     template <class T>
     static std::vector<T*> LoadAll(std::string_view path) {
         std::vector<T*> out;

@@ -299,14 +299,18 @@ TEST_F(TemplateTest, ResourcePathsStayInsideTheRoot) {
     std::filesystem::remove(root.parent_path() / "outside.json");
 }
 
-TEST_F(TemplateTest, FindTemplatesListsAFolderInPathOrder) {
+TEST_F(TemplateTest, FindTemplatesListsAFolderAndItsSubfoldersInPathOrder) {
     Write("UI/Windows/B", R"({"name": "B"})");
     Write("UI/Windows/A", R"({"name": "A"})");
     Write("UI/Windows/Sub/C", R"({"name": "C"})");
+    Write("UI/Other/D", R"({"name": "D"})");
+    tmp.Write("UI/Windows/notes.txt", "not a template");
     const auto found = resources->FindTemplates("UI/Windows");
-    ASSERT_EQ(found.size(), 2U);
+    ASSERT_EQ(found.size(), 3U);
     EXPECT_EQ(found[0]->path(), "UI/Windows/A");
     EXPECT_EQ(found[1]->path(), "UI/Windows/B");
+    EXPECT_EQ(found[2]->path(), "UI/Windows/Sub/C");
+    EXPECT_TRUE(resources->FindTemplates("UI/Nowhere").empty());
 }
 
 }  // namespace
