@@ -1,5 +1,7 @@
 #include "engine/tween/TweenServer.h"
 
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -698,28 +700,19 @@ int TweenServer::KillTweensOf(const void* target, bool complete) {
     if (target == nullptr) {
         return 0;
     }
-    ++_advancing;
-    int killed = 0;
-    for (size_t i = 0; i < _playing.size(); ++i) {
-        Core* core = _playing[i];
-        if (core != nullptr && !core->killed && core->target == target) {
-            KillCore(*core, complete);
-            ++killed;
-        }
-    }
-    --_advancing;
-    if (_needsCollect && _advancing == 0) {
-        Collect();
-    }
-    return killed;
+    return KillWhere([target](const Core& core) { return core.target == target; }, complete);
 }
 
 int TweenServer::KillAll(bool complete) {
+    return KillWhere([](const Core& core) { return core.parent == nullptr; }, complete);
+}
+
+int TweenServer::KillWhere(const std::function<bool(const Core&)>& matches, bool complete) {
     ++_advancing;
     int killed = 0;
     for (size_t i = 0; i < _playing.size(); ++i) {
         Core* core = _playing[i];
-        if (core != nullptr && !core->killed && core->parent == nullptr) {
+        if (core != nullptr && !core->killed && matches(*core)) {
             KillCore(*core, complete);
             ++killed;
         }

@@ -84,6 +84,9 @@ public:
     size_t tweenCount() const;
 
 private:
+    // Kills every live tween that matches; the two public kill calls differ only in the test.
+    int KillWhere(const std::function<bool(const tween_detail::Core&)>& matches, bool complete);
+
     friend class Tween;
     friend class Sequence;
 

@@ -1,15 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/meta/MemoryStream.h"
+#include "game/util/Error.h"
 
 namespace configs_test {
+
+// The text of the check error action raises, or "<no error>".
+inline std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const game::CheckError& e) {
+        return e.what();
+    }
+    return "<no error>";
+}
 
 // Raw MessagePack and bundle bytes, so that tests can build tables no writer would produce.
 class Bytes {

@@ -29,14 +29,7 @@ using game::Configs;
 using game::ConfInventoryItem;
 using game::ConfSkin;
 
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const game::CheckError& e) {
-        return e.what();
-    }
-    return "<no error>";
-}
+using configs_test::ErrorOf;
 
 class ConfigsResolve : public ::testing::Test {
 protected:

@@ -28,14 +28,7 @@ using game::ConfEntry;
 using game::ConfGameLevels;
 using game::Configs;
 
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const game::CheckError& e) {
-        return e.what();
-    }
-    return "<no error>";
-}
+using configs_test::ErrorOf;
 
 // A record big enough that LZ4 has something to do.
 ConfGameLevels BigLevels() {
