@@ -8,7 +8,7 @@
 #include "app/WindowHost.h"
 #include "engine/platform/EngineLog.h"
 #include "engine/platform/Paths.h"
-#include "game/core/Settings.h"
+#include "game/base/Settings.h"
 #include "game/persist/dump/SaveDump.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/SceneOperation.h"
 #include "game/core/LoaderView.h"
 #include "game/core/Loading.h"
-#include "game/core/Singleton.h"
+#include "game/base/Singleton.h"
 
 namespace game {
 

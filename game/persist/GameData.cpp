@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <random>
 
-#include "game/core/Settings.h"
+#include "game/base/Settings.h"
 #include "game/persist/Digest.h"
 #include "game/persist/Persister.h"
 #include "game/util/Extensions.h"

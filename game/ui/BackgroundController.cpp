@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/resources/TypeRegistry.h"
-#include "game/core/NullReferenceError.h"
+#include "game/base/NullReferenceError.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "engine/resources/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiServer.h"
-#include "game/core/NullReferenceError.h"
+#include "game/base/NullReferenceError.h"
 #include "game/ui/UI.h"
 
 namespace game {

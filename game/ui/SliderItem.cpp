@@ -1,7 +1,7 @@
 #include "game/ui/SliderItem.h"
 
 #include "engine/core/GameObject.h"
-#include "game/core/NullReferenceError.h"
+#include "game/base/NullReferenceError.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/ui/UI.h"
 
-#include "game/core/Assets.h"
+#include "game/base/Assets.h"
 
 namespace game {
 

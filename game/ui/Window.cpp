@@ -5,9 +5,9 @@
 #include "engine/core/World.h"
 #include "engine/resources/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/core/NullReferenceError.h"
-#include "game/core/SceneObjectExtensions.h"
-#include "game/core/TypeName.h"
+#include "game/base/NullReferenceError.h"
+#include "game/base/SceneObjectExtensions.h"
+#include "game/base/TypeName.h"
 #include "game/ui/UI.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 
 #include "engine/core/World.h"
 #include "engine/resources/TypeRegistry.h"
-#include "game/core/Assets.h"
-#include "game/core/SceneObjectExtensions.h"
+#include "game/base/Assets.h"
+#include "game/base/SceneObjectExtensions.h"
 #include "game/util/Log.h"
 
 namespace game {

@@ -5,12 +5,12 @@
 
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
-#include "game/core/Assets.h"
+#include "game/base/Assets.h"
 #include "game/core/CoreTypes.h"
-#include "game/core/LazySingleton.h"
+#include "game/base/LazySingleton.h"
 #include "game/core/Loader.h"
-#include "game/core/SceneObjectExtensions.h"
-#include "game/core/Singleton.h"
+#include "game/base/SceneObjectExtensions.h"
+#include "game/base/Singleton.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ui/Selectable.h"
-#include "game/core/NullReferenceError.h"
+#include "game/base/NullReferenceError.h"
 #include "game/ui/CheckBox.h"
 #include "game/ui/SkipButton.h"
 #include "game/ui/SliderControl.h"

@@ -10,8 +10,8 @@
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
-#include "game/core/NullReferenceError.h"
-#include "game/core/NullResourcesLoadException.h"
+#include "game/base/NullReferenceError.h"
+#include "game/base/NullResourcesLoadException.h"
 
 namespace game {
 

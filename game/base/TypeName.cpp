@@ -1,4 +1,4 @@
-#include "game/core/TypeName.h"
+#include "game/base/TypeName.h"
 
 #include <cxxabi.h>
 

@@ -1,4 +1,4 @@
-#include "game/core/Assets.h"
+#include "game/base/Assets.h"
 
 #include <stdexcept>
 

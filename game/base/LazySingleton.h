@@ -6,7 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
-#include "game/core/TypeName.h"
+#include "game/base/TypeName.h"
 
 namespace game {
 
