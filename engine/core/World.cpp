@@ -68,6 +68,7 @@ World::~World() {
     _scenes.clear();
     _retiredScenes.clear();
     _servers.clear();
+    _locals.clear();
     // Unlink from the chain of worlds wherever this one sits, so Current() never dangles.
     if (_nextCurrent != nullptr) {
         _nextCurrent->_previousCurrent = _previousCurrent;
@@ -610,6 +611,25 @@ void World::ProcessSceneOperations() {
         }
     }
     std::erase_if(_sceneOperations, [](const auto& op) { return op->_done; });
+}
+
+// ---- servers ------------------------------------------------------------------------------
+
+void World::RegisterServer(std::unique_ptr<Server> server, Server* base,
+                           const std::vector<std::type_index>& keys) {
+    for (const std::type_index& key : keys) {
+        if (auto it = _serverIndex.find(key); it != _serverIndex.end() && it->second != base) {
+            throw std::logic_error(std::string("A server of type ") + key.name() +
+                                   " is already in this world");
+        }
+    }
+    for (const std::type_index& key : keys) {
+        _serverIndex[key] = base;
+    }
+    const ServerStage stage = base->stage();
+    auto at = std::upper_bound(_servers.begin(), _servers.end(), stage,
+                               [](ServerStage s, const auto& other) { return s < other->stage(); });
+    _servers.insert(at, std::move(server));
 }
 
 // ---- frame loop ---------------------------------------------------------------------------

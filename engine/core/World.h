@@ -94,18 +94,36 @@ public:
     void Step(float realDelta);
     int64_t frameCount() const { return _time.frameCount; }
 
-    // Servers, called in the order added.
+    // Servers, run by stage (equal stages in the order added). A server is found by its own
+    // type and by the interface it names (Server::ServerInterface), so a back end stands in
+    // for its interface; two servers of one interface in one world raise std::logic_error.
     template <class T>
     T& AddServer(std::unique_ptr<T> server) {
         T& ref = *server;
-        _serverIndex[std::type_index(typeid(T))] = server.get();
-        _servers.push_back(std::move(server));
+        Server* base = server.get();
+        std::vector<std::type_index> keys{std::type_index(typeid(T)), std::type_index(typeid(ref))};
+        if constexpr (requires { typename T::ServerInterface; }) {
+            keys.emplace_back(typeid(typename T::ServerInterface));
+        }
+        RegisterServer(std::move(server), base, keys);
         return ref;
     }
     template <class T>
     T* GetServer() const {
         auto it = _serverIndex.find(std::type_index(typeid(T)));
-        return it == _serverIndex.end() ? nullptr : static_cast<T*>(it->second);
+        return it == _serverIndex.end() ? nullptr : dynamic_cast<T*>(it->second);
+    }
+
+    // A value of T kept for this world alone: the state of a static facade or a singleton,
+    // which must not leak from one world into the next. Made on first use; destroyed with the
+    // world, after its objects.
+    template <class T>
+    T& Local() {
+        auto& slot = _locals[std::type_index(typeid(T))];
+        if (!slot) {
+            slot = std::make_shared<T>();
+        }
+        return *static_cast<T*>(slot.get());
     }
 
     // Application notifications; Quit also saves the preferences.
@@ -146,6 +164,8 @@ private:
     std::unique_ptr<GameObject> Detach(GameObject& object);
     void AttachRoot(std::unique_ptr<GameObject> object, Scene& scene);
 
+    void RegisterServer(std::unique_ptr<Server> server, Server* base,
+                        const std::vector<std::type_index>& keys);
     void RunFixedSteps();
     void RunStarts();
     void RunHook(std::vector<Component*>& list, void (Component::*hook)(), const char* where);
@@ -194,6 +214,7 @@ private:
 
     std::vector<std::unique_ptr<Server>> _servers;
     std::unordered_map<std::type_index, Server*> _serverIndex;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> _locals;
     bool _quitRequested = false;
     bool _quitDone = false;
     bool _tearingDown = false;

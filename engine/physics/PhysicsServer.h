@@ -44,6 +44,7 @@ public:
     ~PhysicsServer() override;
     PhysicsServer(const PhysicsServer&) = delete;
     PhysicsServer& operator=(const PhysicsServer&) = delete;
+    ServerStage stage() const override { return ServerStage::Physics; }
 
     void OnFixedStep(World& world) override;
     // One step of dt seconds; OnFixedStep calls it with the world's fixed delta.

@@ -28,6 +28,7 @@ class Resources : public Server {
 public:
     Resources(std::filesystem::path root, const TypeRegistry& registry);
     ~Resources() override;
+    ServerStage stage() const override { return ServerStage::Services; }
 
     const std::filesystem::path& root() const { return _root; }
     const TypeRegistry& registry() const { return _registry; }

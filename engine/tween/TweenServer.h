@@ -30,6 +30,7 @@ public:
     ~TweenServer() override;
     TweenServer(const TweenServer&) = delete;
     TweenServer& operator=(const TweenServer&) = delete;
+    ServerStage stage() const override { return ServerStage::Tweens; }
 
     // The world's tween server; throws std::logic_error when none was added.
     static TweenServer& Of(World& world);

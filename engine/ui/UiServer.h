@@ -54,6 +54,7 @@ public:
     ~UiServer() override;
     UiServer(const UiServer&) = delete;
     UiServer& operator=(const UiServer&) = delete;
+    ServerStage stage() const override { return ServerStage::Ui; }
 
     const ScreenInfo& screen() const { return _screen; }
     void SetScreen(const ScreenInfo& screen) { _screen = screen; }
