@@ -63,6 +63,17 @@ void ReadStruct(const nlohmann::json& j, void* object, std::type_index type, Bin
     }
 }
 
+bool CopyStruct(const void* from, void* to, std::type_index type, const CopyContext& ctx) {
+    const TypeInfo* info = ctx.registry().Find(type);
+    if (info == nullptr || info->isComponent() || info->fields.empty()) {
+        return false;
+    }
+    for (const FieldInfo& field : info->fields) {
+        field.copy(from, to, ctx);
+    }
+    return true;
+}
+
 void FieldCodec<Vec4>::Read(const nlohmann::json& j, Vec4& out, BindContext&) {
     if (j.is_string()) {
         const std::string s = j.get<std::string>();

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/core/World.h"
+#include "engine/resources/ObjectCloner.h"
 #include "engine/resources/TemplateInstantiator.h"
 
 namespace engine {
@@ -140,6 +141,11 @@ GameObject& Resources::Prototype(World& world, const Template& tpl) {
     _prototypes[&tpl] = &root;
     _prototypeSources[&root] = &tpl;
     return root;
+}
+
+GameObject& Resources::Clone(const GameObject& source, Transform* parent) {
+    ObjectCloner cloner(_registry);
+    return cloner.Clone(source, parent);
 }
 
 const Template* Resources::SourceOf(const GameObject& prototype) const {

@@ -50,6 +50,11 @@ public:
     // The template's inactive prototype object (built once, never started): what a typed load
     // of a template returns, so a caller can look at its components before instancing it.
     GameObject& Prototype(World& world, const Template& tpl);
+    // A new instance of a live object (or of a prototype's child): a copy of its subtree with
+    // every registered field, references inside the subtree pointing into the copy. Under
+    // parent, or as a root of the world's active scene. Its lifecycle starts once the whole
+    // copy is bound. See ObjectCloner.
+    GameObject& Clone(const GameObject& source, Transform* parent = nullptr);
     // The template a prototype was built from; none for any other object.
     const Template* SourceOf(const GameObject& prototype) const;
 

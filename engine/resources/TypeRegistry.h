@@ -16,12 +16,16 @@
 namespace engine {
 
 class BindContext;
+class CopyContext;
 
-// One bindable member: how a template's JSON value is read into it.
+// One bindable member: how a template's JSON value is read into it, and how it is copied from
+// a live object to its copy.
 struct FieldInfo {
     std::string name;
     // object is the Component* of a component type, or the struct itself for a plain struct.
     std::function<void(void* object, const nlohmann::json& value, BindContext& ctx)> read;
+    // from and to are both of the owning type, given as read's object is.
+    std::function<void(const void* from, void* to, const CopyContext& ctx)> copy;
 };
 
 // A registered component or plain struct type, with its bindable fields (inherited first).
@@ -109,21 +113,31 @@ private:
 }  // namespace engine
 
 #include "engine/resources/FieldCodec.h"
+#include "engine/resources/FieldCopy.h"
 
 namespace engine {
 
 template <class Owner, class F>
 TypeBuilder& TypeBuilder::Field(std::string name, F Owner::*member) {
+    // A component arrives as its Component*, which must be cast down to the member's class.
+    auto ownerOf = [](auto* object) {
+        using Qualified =
+            std::conditional_t<std::is_const_v<std::remove_pointer_t<decltype(object)>>,
+                               const Owner, Owner>;
+        if constexpr (std::is_base_of_v<Component, Owner>) {
+            using Base = std::conditional_t<std::is_const_v<Qualified>, const Component, Component>;
+            return dynamic_cast<Qualified*>(static_cast<Base*>(object));
+        } else {
+            return static_cast<Qualified*>(object);
+        }
+    };
     FieldInfo field;
     field.name = name;
-    field.read = [member](void* object, const nlohmann::json& value, BindContext& ctx) {
-        Owner* owner = nullptr;
-        if constexpr (std::is_base_of_v<Component, Owner>) {
-            owner = dynamic_cast<Owner*>(static_cast<Component*>(object));
-        } else {
-            owner = static_cast<Owner*>(object);
-        }
-        FieldCodec<F>::Read(value, owner->*member, ctx);
+    field.read = [member, ownerOf](void* object, const nlohmann::json& value, BindContext& ctx) {
+        FieldCodec<F>::Read(value, ownerOf(object)->*member, ctx);
+    };
+    field.copy = [member, ownerOf](const void* from, void* to, const CopyContext& ctx) {
+        FieldCopy<F>::Copy(ownerOf(from)->*member, ownerOf(to)->*member, ctx);
     };
     for (FieldInfo& existing : _info.fields) {
         if (existing.name == name) {

@@ -99,13 +99,26 @@ public:
         return Create(prototype);
     }
 
+    // A new instance of obj (a component or a scene object): for a loaded template's prototype
+    // an instance of that template; for anything else, live or a prototype's child, a copy of
+    // its subtree in which references into the subtree point into the copy. Without a parent
+    // the copy is a root of the active scene.
     template <class T>
     static T* Create(T* obj) {
+        return Create(obj, nullptr);
+    }
+
+    // The same, under parent (none: a root of the active scene), keeping obj's local placement.
+    template <class T>
+    static T* Create(T* obj, engine::Transform* parent) {
         if (obj == nullptr) {
             throw NullReferenceError("Asset is null, it cant be instantiated");
         }
-        engine::GameObject& copy = Instantiate(obj->gameObject());
-        return FindCounterpart(obj, copy);
+        if constexpr (std::is_same_v<T, engine::GameObject>) {
+            return &Instantiate(*obj, parent);
+        } else {
+            return FindCounterpart(obj, Instantiate(obj->gameObject(), parent));
+        }
     }
 
     template <class T>
@@ -148,19 +161,15 @@ private:
                               : resources().Prototype(world(), *tpl).template GetComponent<T>();
     }
 
-    // A new live instance of the prototype that object belongs to.
-    static engine::GameObject& Instantiate(engine::GameObject& object);
-    // In copy, the object at the same child path as source's object within its prototype.
-    static engine::GameObject& Counterpart(const engine::GameObject& source,
-                                           engine::GameObject& copy);
+    static engine::GameObject& Instantiate(engine::GameObject& object, engine::Transform* parent);
 
+    // The component of copy that stands where source stands on its own object.
     template <class T>
     static T* FindCounterpart(T* source, engine::GameObject& copy) {
-        engine::GameObject& target = Counterpart(source->gameObject(), copy);
         std::vector<T*> sourceList;
         std::vector<T*> targetList;
         source->gameObject().GetComponents(sourceList);
-        target.GetComponents(targetList);
+        copy.GetComponents(targetList);
         for (size_t i = 0; i < sourceList.size() && i < targetList.size(); ++i) {
             if (sourceList[i] == source) {
                 return targetList[i];

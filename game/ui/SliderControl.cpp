@@ -6,10 +6,9 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "engine/resources/Resources.h"
-#include "engine/resources/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiServer.h"
+#include "game/base/Assets.h"
 #include "game/base/NullReferenceError.h"
 #include "game/ui/UI.h"
 
@@ -37,12 +36,6 @@ void SetWidth(engine::GameObject& o, float width) {
 }
 
 }  // namespace
-
-void SliderControl::Describe(engine::TypeBuilder& t) {
-    t.Field("_itemPrefab", &SliderControl::_itemPrefab)
-        .Field("_circleBackgroundPrefab", &SliderControl::_circleBackgroundPrefab)
-        .Field("_circleForegroundPrefab", &SliderControl::_circleForegroundPrefab);
-}
 
 void SliderControl::OnCreate() {
     _canvas = UI::Canvas();
@@ -89,19 +82,12 @@ SliderHandle& SliderControl::NeedHandle() const {
     return *_handle;
 }
 
-engine::GameObject& SliderControl::Copy(const engine::TemplateRef& prefab,
+engine::GameObject& SliderControl::Copy(const engine::Ref<engine::GameObject>& original,
                                         engine::GameObject* parent, const char* what) {
-    if (!prefab || parent == nullptr) {
+    if (!original || parent == nullptr) {
         throw NullReferenceError(std::string("SliderControl '") + name() + "' has no " + what);
     }
-    auto* resources = world().GetServer<engine::Resources>();
-    if (resources == nullptr) {
-        throw std::logic_error("No resources are loaded in this world");
-    }
-    engine::GameObject& copy =
-        resources->Instantiate(world(), *prefab.target, &parent->transform());
-    copy.SetActive(true);
-    return copy;
+    return *Assets::Create(original.get(), &parent->transform());
 }
 
 void SliderControl::Clear() {
@@ -138,16 +124,20 @@ void SliderControl::SetControlStates(const std::vector<uint32_t>& states) {
             throw std::invalid_argument("An item with the same key has already been added. Key: " +
                                         std::to_string(states[i]));
         }
-        engine::GameObject& copy = Copy(_itemPrefab, itemParent, "item template");
+        engine::GameObject& copy = Copy(_itemTemplate, itemParent, "item template");
         auto& item = copy.AddComponent<SliderItem>();
         copy.SetActive(true);
         _itemsDictionary->emplace_back(states[i], &item);
     }
     for (size_t i = 0; i < states.size(); ++i) {
-        _circlesBackground.emplace_back(
-            &Copy(_circleBackgroundPrefab, _circleBackgroundsParent.get(), "background circle"));
-        _circlesForeground.emplace_back(
-            &Copy(_circleForegroundPrefab, _circleForegroundsParent.get(), "foreground circle"));
+        engine::GameObject& background =
+            Copy(_circleBackgroundTemplate, _circleBackgroundsParent.get(), "background circle");
+        background.SetActive(true);
+        _circlesBackground.emplace_back(&background);
+        engine::GameObject& foreground =
+            Copy(_circleForegroundTemplate, _circleForegroundsParent.get(), "foreground circle");
+        foreground.SetActive(true);
+        _circlesForeground.emplace_back(&foreground);
     }
     StartRoutine(SyncAfterLayout(true));
     StartRoutine(SyncAfterLayout(false));

@@ -8,15 +8,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/resources/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "game/ui/SliderHandle.h"
 #include "game/ui/SliderItem.h"
-
-namespace engine {
-class TypeBuilder;
-}
 
 namespace game {
 
@@ -24,10 +19,7 @@ namespace game {
 // state), and a slider whose handle marks the selected item. Tapping an item selects it;
 // dragging the handle selects the item under the slider's value; a released handle glides to
 // the selected item's index at SLIDER_SPEED units per second.
-//
-// The item and the circles are copied from templates: `_itemPrefab` and the two circle
-// prefabs name the templates that the "ItemTemplate" and "CircleTemplate" children are
-// instances of, since a live object cannot be copied.
+// Items and circles are copies of its own "ItemTemplate" and "CircleTemplate" children.
 class SliderControl : public engine::Component {
 public:
     static constexpr float SLIDER_SPEED = 20.0F;
@@ -61,12 +53,10 @@ public:
     void OnStart() override;
     void OnUpdate() override;
 
-    static void Describe(engine::TypeBuilder& t);
-
 private:
     void Clear();
-    engine::GameObject& Copy(const engine::TemplateRef& prefab, engine::GameObject* parent,
-                             const char* what);
+    engine::GameObject& Copy(const engine::Ref<engine::GameObject>& original,
+                             engine::GameObject* parent, const char* what);
     engine::Routine SyncAfterLayout(bool line);
     void SyncLineWidth();
     void SyncSliderWidth();
@@ -87,10 +77,6 @@ private:
     engine::Ref<engine::Slider> _slider;
     engine::Ref<SliderHandle> _handle;
     std::optional<std::vector<std::pair<uint32_t, engine::Ref<SliderItem>>>> _itemsDictionary;
-
-    engine::TemplateRef _itemPrefab;
-    engine::TemplateRef _circleBackgroundPrefab;
-    engine::TemplateRef _circleForegroundPrefab;
 };
 
 }  // namespace game
