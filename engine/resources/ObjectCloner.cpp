@@ -26,6 +26,7 @@ GameObject& ObjectCloner::Clone(const GameObject& source, Transform* parent) {
     // own source is not copied again.
     _nodes.clear();
     _components.clear();
+    _ctx.Clear();
     Collect(source, -1);
     _ctx.Reserve(_nodes.size() * 3);
 
@@ -41,6 +42,7 @@ GameObject& ObjectCloner::Clone(const GameObject& source, Transform* parent) {
             copies.push_back(&copy);
             CopyComponents(*_nodes[i].source, copy);
         }
+        _ctx.Seal();
         for (const ComponentCopy& c : _components) {
             for (const FieldInfo& field : c.info->fields) {
                 field.copy(c.from, c.to, _ctx);
@@ -114,7 +116,7 @@ void ObjectCloner::CopyComponents(const GameObject& source, GameObject& copy) {
         }
         ++next;
         const Component& from = *c;
-        const TypeInfo* info = _registry.Find(std::type_index(typeid(from)));
+        const TypeInfo* info = InfoOf(from);
         if (info == nullptr || !info->isComponent()) {
             throw std::logic_error("Cannot copy '" + PathOf(source) + "': its component " +
                                    typeid(from).name() + " is not a registered type");
@@ -125,6 +127,18 @@ void ObjectCloner::CopyComponents(const GameObject& source, GameObject& copy) {
         _ctx.Add(from, &to);
         _components.push_back(ComponentCopy{&from, &to, info});
     }
+}
+
+const TypeInfo* ObjectCloner::InfoOf(const Component& component) {
+    const std::type_info& type = typeid(component);
+    for (const auto& [known, info] : _infos) {
+        if (*known == type) {
+            return info;
+        }
+    }
+    const TypeInfo* info = _registry.Find(std::type_index(type));
+    _infos.emplace_back(&type, info);
+    return info;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/resources/CopyContext.h"
@@ -46,11 +48,14 @@ private:
     void ForgetQueued(const GameObject& object);
     GameObject& CreateObject(const Node& node, GameObject* parent, Transform* rootParent);
     void CopyComponents(const GameObject& source, GameObject& copy);
+    const TypeInfo* InfoOf(const Component& component);
 
     const TypeRegistry& _registry;
     CopyContext _ctx;
     std::vector<Node> _nodes;
     std::vector<ComponentCopy> _components;
+    // The few component types of one subtree, looked up once each.
+    std::vector<std::pair<const std::type_info*, const TypeInfo*>> _infos;
 };
 
 }  // namespace engine

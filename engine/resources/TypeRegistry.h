@@ -119,14 +119,16 @@ namespace engine {
 
 template <class Owner, class F>
 TypeBuilder& TypeBuilder::Field(std::string name, F Owner::*member) {
-    // A component arrives as its Component*, which must be cast down to the member's class.
+    // A component arrives as its Component*, cast down to the member's class. Only components
+    // of the type that was described (or of one derived from it) ever arrive here, so the cast
+    // needs no check, and a copy of a large subtree pays no dynamic_cast per field.
     auto ownerOf = [](auto* object) {
         using Qualified =
             std::conditional_t<std::is_const_v<std::remove_pointer_t<decltype(object)>>,
                                const Owner, Owner>;
         if constexpr (std::is_base_of_v<Component, Owner>) {
             using Base = std::conditional_t<std::is_const_v<Qualified>, const Component, Component>;
-            return dynamic_cast<Qualified*>(static_cast<Base*>(object));
+            return static_cast<Qualified*>(static_cast<Base*>(object));
         } else {
             return static_cast<Qualified*>(object);
         }

@@ -104,6 +104,40 @@ TEST_F(SliderControlTest, ItemsCirclesAndRangesFollowTheStates) {
     EXPECT_FLOAT_EQ(slider().maxValue(), 2.0F);
 }
 
+TEST_F(SliderControlTest, ItemsAndCirclesAreCopiesOfTheLiveTemplateChildren) {
+    const engine::Transform& root = control->transform();
+    engine::GameObject& itemTemplate = root.Find("ItemsPanel/Items/ItemTemplate")->gameObject();
+    engine::GameObject& circle =
+        root.Find("ItemsPanel/Background/CircleForegrounds/CircleTemplate")->gameObject();
+    // Changed at run time: a copy of the live children shows it, a fresh template would not.
+    itemTemplate.transform()
+        .Find("ActiveItemImg")
+        ->gameObject()
+        .GetComponent<engine::Image>()
+        ->SetSprite("fly_active");
+    circle.GetComponent<engine::RectTransform>()->SetSizeDelta({80, 80});
+    const int canvasChildren = controller().Canvas()->transform().childCount();
+
+    Build({1, 2});
+    EXPECT_EQ(controller().Canvas()->transform().childCount(), canvasChildren);
+    EXPECT_FALSE(itemTemplate.activeSelf());
+    EXPECT_FALSE(circle.activeSelf());
+    for (int i = 0; i < control->ItemsCount(); ++i) {
+        const engine::GameObject& item = control->GetItem(i)->gameObject();
+        EXPECT_EQ(item.parent(), itemTemplate.parent());
+        EXPECT_NE(&item, &itemTemplate);
+        EXPECT_TRUE(item.activeSelf());
+        EXPECT_EQ(control->GetItem(i)->ActiveSprite(), "fly_active");
+    }
+    const engine::Transform& foregrounds = *circle.transform().parent();
+    ASSERT_EQ(foregrounds.childCount(), 3);  // the template and one copy per state
+    for (int i = 1; i < 3; ++i) {
+        const engine::GameObject& copy = foregrounds.GetChild(i).gameObject();
+        EXPECT_TRUE(copy.activeSelf());
+        EXPECT_EQ(copy.GetComponent<engine::RectTransform>()->sizeDelta(), engine::Vec2(80, 80));
+    }
+}
+
 TEST_F(SliderControlTest, PressingAnItemSelectsItAndShowsTheHandle) {
     Build({10, 20, 30});
     PressItem(1);
