@@ -72,7 +72,8 @@ engine::Routine BackgroundController::Toggle(float startProgress,
     float t = startProgress * toggleTime;
     while (t < toggleTime) {
         _currentProgress = t / toggleTime;
-        SetAlpha(*_backgroundImage, startValue + (endValue - startValue) * curve.Evaluate(t / toggleTime));
+        SetAlpha(*_backgroundImage,
+                 startValue + (endValue - startValue) * curve.Evaluate(t / toggleTime));
         t += time().deltaTime;
         co_await engine::NextFrame{};
     }

@@ -39,7 +39,6 @@ public:
     static void Describe(engine::TypeBuilder& t) { engine::Slider::Describe(t); }
 
 private:
-
     engine::Ref<SliderHandle> _handle;  // on child "Handle Slide Area/Handle"
 };
 

@@ -65,8 +65,7 @@ Window* WindowsController::CreateWindow(std::type_index type, Window* prototype,
     s.show = wnd->OnShow.Subscribe(*this, [this](Window& w) { OnWindowShow(w); });
     s.hide = wnd->OnHide.Subscribe(*this, [this](Window& w) { OnWindowHide(w); });
     s.close = wnd->OnClose.Subscribe(*this, [this](Window& w) { OnWindowClose(w); });
-    s.afterClose =
-        wnd->OnAfterClose.Subscribe(*this, [this](Window& w) { OnAfterWindowClose(w); });
+    s.afterClose = wnd->OnAfterClose.Subscribe(*this, [this](Window& w) { OnAfterWindowClose(w); });
     wnd->gameObject().SetActive(false);
     return wnd;
 }

@@ -54,6 +54,16 @@ TEST_F(LifetimeTest, ADestroyedCheckBoxIsNoLongerCalledByTheButtonThatOutlivesIt
     EXPECT_TRUE(logged.empty()) << logged.front();
 }
 
+TEST_F(LifetimeTest, AStoppedWaitForACloseLeavesNoEntryOnTheWindow) {
+    auto* wnd = UI::ShowWindow<uitest::PlainWindow>();
+    const size_t listening = wnd->OnAfterClose.Count();
+    const engine::RoutineHandle wait =
+        UI::StartRoutine(controller().WaitForWindowClose<uitest::PlainWindow>());
+    EXPECT_EQ(wnd->OnAfterClose.Count(), listening + 1);
+    controller().StopRoutine(wait);
+    EXPECT_EQ(wnd->OnAfterClose.Count(), listening);
+}
+
 struct MissingChildCase {
     std::string name;
     std::function<void(engine::GameObject&)> firstUse;
