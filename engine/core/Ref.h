@@ -4,12 +4,15 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/MissingReferenceError.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 
 // A weak handle to a scene object or component. It never keeps the object alive and reads as
-// none once the object has been destroyed, so "missing or destroyed" is one check.
+// none once the object has been destroyed, so "missing or destroyed" is one check: get() and
+// the bool test ask it; -> and * assume the object is there and raise MissingReferenceError
+// when it is not, so a missing object is a logged error instead of a crash.
 template <class T>
 class Ref {
 public:
@@ -29,8 +32,14 @@ public:
 
     T* get() const { return (_anchor && _anchor->alive) ? _target : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return &**this; }
+    T& operator*() const {
+        T* target = get();
+        if (target == nullptr) [[unlikely]] {
+            ThrowMissingReference(typeid(T), _anchor != nullptr);
+        }
+        return *target;
+    }
 
     void reset() {
         _anchor.reset();

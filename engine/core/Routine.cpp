@@ -62,6 +62,10 @@ Routine::WaitAwaiter Routine::promise_type::await_transform(const Until& u) {
     return {};
 }
 
+Routine::WorldAwaiter Routine::promise_type::await_transform(ThisWorld) const noexcept {
+    return WorldAwaiter{task->world};
+}
+
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
         if (_handle) {

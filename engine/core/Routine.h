@@ -18,7 +18,9 @@ struct RoutineTask;
 //   co_await RealSeconds{t};       the same in unscaled time
 //   co_await Until{[&] { ... }};   resumes in the first routine stage where the condition holds
 //   co_await OtherRoutine();       runs the other routine nested and resumes when it ends
+//   World& w = co_await ThisWorld{};  the world running the routine, at once (no wait)
 struct NextFrame {};
+struct ThisWorld {};
 struct Seconds {
     float seconds;
 };
@@ -61,6 +63,13 @@ public:
         void await_resume() noexcept {}
     };
 
+    struct WorldAwaiter {
+        World* world;
+        bool await_ready() const noexcept { return true; }
+        void await_suspend(std::coroutine_handle<>) noexcept {}
+        World& await_resume() const noexcept { return *world; }
+    };
+
     struct NestedAwaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
@@ -84,6 +93,7 @@ public:
         WaitAwaiter await_transform(Seconds s);
         WaitAwaiter await_transform(RealSeconds s);
         WaitAwaiter await_transform(const Until& u);
+        WorldAwaiter await_transform(ThisWorld) const noexcept;
         NestedAwaiter await_transform(Routine&& nested) { return NestedAwaiter{nested.Release()}; }
     };
 

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <stdexcept>
+#include "engine/core/MissingReferenceError.h"
 
 namespace game {
 
-// Raised where the game meets a missing object it was told to use.
-class NullReferenceError : public std::runtime_error {
+// Raised where the game meets a missing object it was told to use, with a message of its own.
+// A kind of the engine's missing-reference error, so that one catch serves both the game's
+// checks and a Ref reached while its object is gone.
+class NullReferenceError : public engine::MissingReferenceError {
 public:
-    using std::runtime_error::runtime_error;
+    using engine::MissingReferenceError::MissingReferenceError;
 };
 
 }  // namespace game

@@ -14,17 +14,13 @@ void PathFollower::Describe(engine::TypeBuilder& t) {
 }
 
 void PathFollower::OnCreate() {
-    _triggerSubscription = onTrigger.Subscribe([this](const engine::SplineTrigger& trigger) {
+    onTrigger.Subscribe(*this, [this](const engine::SplineTrigger& trigger) {
         if (!_cornerStartTrigger.empty() && trigger.name == _cornerStartTrigger) {
             ToggleCorner(true);
         } else if (!_cornerEndTrigger.empty() && trigger.name == _cornerEndTrigger) {
             ToggleCorner(false);
         }
     });
-}
-
-void PathFollower::OnDestroy() {
-    onTrigger.Unsubscribe(_triggerSubscription);
 }
 
 void PathFollower::ToggleCorner(bool state) {

@@ -13,7 +13,6 @@ public:
     static void Describe(engine::TypeBuilder& t);
 
     void OnCreate() override;
-    void OnDestroy() override;
 
     // Corner speed on true, the default speed on false.
     void ToggleCorner(bool state);
@@ -26,7 +25,6 @@ private:
     float _cornerSpeed = 20.0F;
     std::string _cornerStartTrigger = "CornerStart";
     std::string _cornerEndTrigger = "CornerEnd";
-    uint64_t _triggerSubscription = 0;
 };
 
 }  // namespace game

@@ -18,14 +18,9 @@ void RaceDriver::Describe(engine::TypeBuilder& t) {
 }
 
 void RaceDriver::OnStart() {
-    if (_finishLine && _subscription == 0) {
-        _subscription = _finishLine->OnCrossed.Subscribe([this](Character& c) { OnCrossed(c); });
-    }
-}
-
-void RaceDriver::OnDestroy() {
-    if (_finishLine && _subscription != 0) {
-        _finishLine->OnCrossed.Unsubscribe(_subscription);
+    if (_finishLine && !_subscribed) {
+        _finishLine->OnCrossed.Subscribe(*this, [this](Character& c) { OnCrossed(c); });
+        _subscribed = true;
     }
 }
 

@@ -28,7 +28,6 @@ public:
     static void Describe(engine::TypeBuilder& t);
 
     void OnStart() override;
-    void OnDestroy() override;
 
     // Both racers to running, then moving, player first. Throws std::logic_error when the
     // template misses a racer or the finish line.
@@ -53,7 +52,7 @@ private:
     std::optional<float> _playerTime;
     std::optional<float> _botTime;
     Winner _winner = Winner::None;
-    uint64_t _subscription = 0;
+    bool _subscribed = false;
 };
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include "engine/core/World.h"
 #include "engine/resources/TypeRegistry.h"
-#include "game/base/NullReferenceError.h"
 
 namespace game {
 
@@ -15,15 +14,6 @@ void BackgroundController::Describe(engine::TypeBuilder& t) {
         .Field("_hideTime", &BackgroundController::_hideTime);
 }
 
-engine::Image& BackgroundController::image() const {
-    engine::Image* found = _backgroundImage.get();
-    if (found == nullptr) {
-        throw NullReferenceError("BackgroundController of '" + name() +
-                                 "' has no background image");
-    }
-    return *found;
-}
-
 void BackgroundController::SetAlpha(engine::Image& image, float alpha) {
     engine::Color c = image.color();
     c.a = alpha;
@@ -31,8 +21,8 @@ void BackgroundController::SetAlpha(engine::Image& image, float alpha) {
 }
 
 void BackgroundController::Init() {
-    SetAlpha(image(), 0.0F);
-    image().SetEnabled(false);
+    SetAlpha(*_backgroundImage, 0.0F);
+    _backgroundImage->SetEnabled(false);
 }
 
 void BackgroundController::Show() {
@@ -63,7 +53,7 @@ void BackgroundController::Hide() {
 
 engine::Routine BackgroundController::ShowRoutine(float start) {
     _showInProgress = true;
-    image().SetEnabled(true);
+    _backgroundImage->SetEnabled(true);
     co_await Toggle(start, _showCurve, _showTime, 0.0F, _maxBackgroundAlpha);
     _showInProgress = false;
 }
@@ -71,7 +61,7 @@ engine::Routine BackgroundController::ShowRoutine(float start) {
 engine::Routine BackgroundController::HideRoutine(float start) {
     _hideInProgress = true;
     co_await Toggle(start, _hideCurve, _hideTime, _maxBackgroundAlpha, 0.0F);
-    image().SetEnabled(false);
+    _backgroundImage->SetEnabled(false);
     _hideInProgress = false;
 }
 
@@ -82,11 +72,12 @@ engine::Routine BackgroundController::Toggle(float startProgress,
     float t = startProgress * toggleTime;
     while (t < toggleTime) {
         _currentProgress = t / toggleTime;
-        SetAlpha(image(), startValue + (endValue - startValue) * curve.Evaluate(t / toggleTime));
+        SetAlpha(*_backgroundImage,
+                 startValue + (endValue - startValue) * curve.Evaluate(t / toggleTime));
         t += time().deltaTime;
         co_await engine::NextFrame{};
     }
-    SetAlpha(image(), endValue);
+    SetAlpha(*_backgroundImage, endValue);
 }
 
 }  // namespace game

@@ -35,7 +35,6 @@ private:
     engine::Routine HideRoutine(float start);
     engine::Routine Toggle(float startProgress, const engine::AnimationCurve& curve,
                            float toggleTime, float startValue, float endValue);
-    engine::Image& image() const;
 
     engine::Ref<engine::Image> _backgroundImage;
     float _maxBackgroundAlpha = 0.787F;

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/resources/TypeRegistry.h"
-#include "game/base/NullReferenceError.h"
 
 namespace game {
 
@@ -15,10 +14,7 @@ void CheckBox::Describe(engine::TypeBuilder& t) {
 }
 
 void CheckBox::OnStart() {
-    if (!_button) {
-        throw NullReferenceError("CheckBox of '" + name() + "' has no button");
-    }
-    _button->onClick.Subscribe([this] { OnClick(); });
+    _button->onClick.Subscribe(*this, [this] { OnClick(); });
     UpdateView();
 }
 
@@ -33,13 +29,10 @@ void CheckBox::SetInteractable(bool isInteractable) {
 }
 
 void CheckBox::UpdateView() {
-    if (!_activeImage || !_inactiveImage || !_button) {
-        throw NullReferenceError("CheckBox of '" + name() + "' is missing its button or images");
-    }
     _activeImage->gameObject().SetActive(_isChecked);
     _inactiveImage->gameObject().SetActive(!_isChecked);
     _button->SetInteractable(_isInteractable);
-    _button->SetTargetGraphic(_isChecked ? _activeImage.get() : _inactiveImage.get());
+    _button->SetTargetGraphic(_isChecked ? &*_activeImage : &*_inactiveImage);
 }
 
 void CheckBox::OnClick() {

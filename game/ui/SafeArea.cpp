@@ -2,7 +2,6 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/UiServer.h"
-#include "game/base/NullReferenceError.h"
 
 namespace game {
 
@@ -32,13 +31,9 @@ void SafeArea::ApplySafeArea(const engine::Rect& r) {
     if (screen.width <= 0 || screen.height <= 0) {
         return;  // no screen to fit to (yet): the anchors stay as they are
     }
-    engine::RectTransform* panel = Panel.get();
-    if (panel == nullptr) {
-        throw NullReferenceError("SafeArea of '" + name() + "' has no panel");
-    }
     const engine::Vec2 size(static_cast<float>(screen.width), static_cast<float>(screen.height));
-    panel->SetAnchorMin(engine::Vec2(r.x, r.y) / size);
-    panel->SetAnchorMax(engine::Vec2(r.x + r.width, r.y + r.height) / size);
+    Panel->SetAnchorMin(engine::Vec2(r.x, r.y) / size);
+    Panel->SetAnchorMax(engine::Vec2(r.x + r.width, r.y + r.height) / size);
 }
 
 }  // namespace game

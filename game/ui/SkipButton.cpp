@@ -13,7 +13,7 @@ void SkipButton::OnCreate() {
         _text = t->gameObject().GetComponent<engine::Text>();
     }
     if (_button) {
-        _button->onClick.Subscribe([this] { OnClick(); });
+        _button->onClick.Subscribe(*this, [this] { OnClick(); });
     }
 }
 
@@ -26,9 +26,6 @@ void SkipButton::OnClick() {
 }
 
 void SkipButton::SetViewActive(bool active) {
-    if (!_button || !_text) {
-        throw NullReferenceError("SkipButton '" + name() + "' is missing its button or text");
-    }
     _button->gameObject().SetActive(active);
     _text->gameObject().SetActive(active);
 }

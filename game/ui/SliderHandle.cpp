@@ -1,7 +1,6 @@
 #include "game/ui/SliderHandle.h"
 
 #include "engine/core/GameObject.h"
-#include "game/base/NullReferenceError.h"
 
 namespace game {
 
@@ -15,9 +14,6 @@ void SliderHandle::SetHandleSprite(const std::string& sprite) {
     if (!_image) {
         OnCreate();  // a handle that was never active has not looked for its icon yet
     }
-    if (!_image) {
-        throw NullReferenceError("SliderHandle '" + name() + "' has no BehaviourIcon image");
-    }
     _image->SetSprite(sprite);
 }
 
@@ -28,21 +24,14 @@ void CustomSlider::OnCreate() {
     }
 }
 
-SliderHandle& CustomSlider::NeedHandle() const {
-    if (!_handle) {
-        throw NullReferenceError("CustomSlider '" + name() + "' has no handle");
-    }
-    return *_handle;
-}
-
 void CustomSlider::OnPointerDown(engine::PointerEventData& e) {
     engine::Slider::OnPointerDown(e);
-    NeedHandle().HandleIsPressed = true;
+    _handle->HandleIsPressed = true;
 }
 
 void CustomSlider::OnPointerUp(engine::PointerEventData& e) {
     engine::Slider::OnPointerUp(e);
-    NeedHandle().HandleIsPressed = false;
+    _handle->HandleIsPressed = false;
 }
 
 }  // namespace game

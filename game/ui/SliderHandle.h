@@ -39,8 +39,6 @@ public:
     static void Describe(engine::TypeBuilder& t) { engine::Slider::Describe(t); }
 
 private:
-    SliderHandle& NeedHandle() const;
-
     engine::Ref<SliderHandle> _handle;  // on child "Handle Slide Area/Handle"
 };
 

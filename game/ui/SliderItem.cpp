@@ -1,7 +1,6 @@
 #include "game/ui/SliderItem.h"
 
 #include "engine/core/GameObject.h"
-#include "game/base/NullReferenceError.h"
 
 namespace game {
 
@@ -20,33 +19,26 @@ void SliderItem::OnCreate() {
     _activeImage = FindOn<engine::Image>(transform(), "ActiveItemImg");
     _inactiveImage = FindOn<engine::Image>(transform(), "InactiveItemImg");
     if (_button) {
-        _button->onClick.Subscribe([this] { OnButtonClick(); });
+        _button->onClick.Subscribe(*this, [this] { OnButtonClick(); });
     }
-}
-
-engine::Image& SliderItem::Need(const engine::Ref<engine::Image>& image) const {
-    if (!image) {
-        throw NullReferenceError("SliderItem '" + name() + "' is missing an item image");
-    }
-    return *image;
 }
 
 void SliderItem::SetActiveState(bool isActive) {
-    Need(_activeImage).gameObject().SetActive(isActive);
-    Need(_inactiveImage).gameObject().SetActive(!isActive);
+    _activeImage->gameObject().SetActive(isActive);
+    _inactiveImage->gameObject().SetActive(!isActive);
 }
 
 bool SliderItem::IsActive() const {
-    return Need(_activeImage).gameObject().activeInHierarchy();
+    return _activeImage->gameObject().activeInHierarchy();
 }
 
 const std::string& SliderItem::ActiveSprite() const {
-    return Need(_activeImage).sprite();
+    return _activeImage->sprite();
 }
 
 void SliderItem::SetSpritesForStates(const std::string& active, const std::string& inactive) {
-    Need(_activeImage).SetSprite(active);
-    Need(_inactiveImage).SetSprite(inactive);
+    _activeImage->SetSprite(active);
+    _inactiveImage->SetSprite(inactive);
 }
 
 }  // namespace game

@@ -29,8 +29,6 @@ public:
     void OnPointerDown(engine::PointerEventData&) override { OnClick.Raise(*this); }
 
 private:
-    engine::Image& Need(const engine::Ref<engine::Image>& image) const;
-
     engine::Ref<engine::Image> _activeImage;    // child "ActiveItemImg"
     engine::Ref<engine::Image> _inactiveImage;  // child "InactiveItemImg"
     engine::Ref<engine::Button> _button;

@@ -6,8 +6,9 @@
 
 namespace game {
 
-// The static way to the one window controller. Init() creates it from "Main/Windows" (kept
-// across scene unloading) the first time, and (re)initialises it every time.
+// The static way to the one window controller of the current world. Init() creates it from
+// "Main/Windows" (kept across scene unloading) the first time in a world, and (re)initialises
+// it every time. Each world keeps its own controller.
 class UI {
 public:
     static void Init() { LoadController(); }
@@ -15,10 +16,13 @@ public:
 
     // The controller; throws NullReferenceError before Init().
     static WindowsController& Controller();
-    static bool HasController() { return static_cast<bool>(_controller); }
+    static bool HasController() { return ControllerOrNull() != nullptr; }
 
     // None before Init().
-    static engine::Canvas* Canvas() { return _controller ? _controller->Canvas() : nullptr; }
+    static engine::Canvas* Canvas() {
+        WindowsController* controller = ControllerOrNull();
+        return controller != nullptr ? controller->Canvas() : nullptr;
+    }
     static const WindowsController::WindowList& GetVisibleStack() {
         return Controller().GetVisibleStack();
     }
@@ -45,7 +49,10 @@ public:
     static void CloseWindow() { Controller().CloseWindow<T>(); }
 
 private:
-    static inline engine::Ref<WindowsController> _controller;
+    struct State {
+        engine::Ref<WindowsController> controller;
+    };
+    static WindowsController* ControllerOrNull();
 };
 
 }  // namespace game

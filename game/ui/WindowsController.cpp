@@ -38,7 +38,7 @@ void WindowsController::Init() {
     }
     if (ClickHandlerMediator* clicker = _backgroundClicker.get()) {
         clicker->OnClick.Unsubscribe(_clickToken);
-        _clickToken = clicker->OnClick.Subscribe([this] { TryCloseActiveWindow(); });
+        _clickToken = clicker->OnClick.Subscribe(*this, [this] { TryCloseActiveWindow(); });
     }
     if (BackgroundController* background = _backgroundController.get()) {
         background->Init();
@@ -58,18 +58,14 @@ Window* WindowsController::CreateWindow(std::type_index type, Window* prototype,
                                         const std::string& name) {
     Window* wnd = Assets::Create(prototype);
     _windows[type] = wnd;
-    engine::GameObject* container = _windowContainer.get();
-    if (container == nullptr) {
-        throw NullReferenceError("WindowsController has no window container");
-    }
-    wnd->transform().SetParent(&container->transform(), false);
+    wnd->transform().SetParent(&_windowContainer->transform(), false);
     wnd->gameObject().SetName(name);
     wnd->Init();
     Subscriptions& s = _subscriptions[wnd->instanceId()];
-    s.show = wnd->OnShow.Subscribe([this](Window& w) { OnWindowShow(w); });
-    s.hide = wnd->OnHide.Subscribe([this](Window& w) { OnWindowHide(w); });
-    s.close = wnd->OnClose.Subscribe([this](Window& w) { OnWindowClose(w); });
-    s.afterClose = wnd->OnAfterClose.Subscribe([this](Window& w) { OnAfterWindowClose(w); });
+    s.show = wnd->OnShow.Subscribe(*this, [this](Window& w) { OnWindowShow(w); });
+    s.hide = wnd->OnHide.Subscribe(*this, [this](Window& w) { OnWindowHide(w); });
+    s.close = wnd->OnClose.Subscribe(*this, [this](Window& w) { OnWindowClose(w); });
+    s.afterClose = wnd->OnAfterClose.Subscribe(*this, [this](Window& w) { OnAfterWindowClose(w); });
     wnd->gameObject().SetActive(false);
     return wnd;
 }
@@ -167,8 +163,8 @@ void WindowsController::OnWindowHide(Window& wnd) {
     // One pair of handlers per window, however often it hides: they only take it off the
     // hiding list, which is the same work every time.
     if (_hidingHooked.insert(wnd.instanceId()).second) {
-        wnd.OnShow.Subscribe([this](Window& w) { Remove(_hidingWindows, w); });
-        wnd.OnAfterClose.Subscribe([this](Window& w) { Remove(_hidingWindows, w); });
+        wnd.OnShow.Subscribe(*this, [this](Window& w) { Remove(_hidingWindows, w); });
+        wnd.OnAfterClose.Subscribe(*this, [this](Window& w) { Remove(_hidingWindows, w); });
     }
     UpdateBackground(GetTopmostWindow());
 }
@@ -217,23 +213,15 @@ void WindowsController::UpdateBackground(Window* wnd) {
 }
 
 void WindowsController::PushBackgroundUnder(Window& wnd) {
-    engine::RectTransform* background = _background.get();
-    if (background == nullptr) {
-        throw NullReferenceError("WindowsController has no background");
-    }
-    engine::Transform& t = background->transform();
+    engine::Transform& t = _background->transform();
     t.SetSiblingIndex(0);
     t.SetSiblingIndex(std::max(0, wnd.transform().GetSiblingIndex() - 1));
-    background->SetAnchoredPosition3D({0.0F, 0.0F, static_cast<float>(wnd.ZOrder())});
+    _background->SetAnchoredPosition3D({0.0F, 0.0F, static_cast<float>(wnd.ZOrder())});
 }
 
 void WindowsController::StretchBackground() {
-    engine::RectTransform* background = _background.get();
-    if (background == nullptr) {
-        throw NullReferenceError("WindowsController has no background");
-    }
-    background->SetOffsetMin({-kBackgroundMargin, -kBackgroundMargin});
-    background->SetOffsetMax({kBackgroundMargin, kBackgroundMargin});
+    _background->SetOffsetMin({-kBackgroundMargin, -kBackgroundMargin});
+    _background->SetOffsetMax({kBackgroundMargin, kBackgroundMargin});
 }
 
 void WindowsController::ShowBackground() {

@@ -276,7 +276,8 @@ void WindowsController::ShowAfter(const A1& a1, const A2& a2,
     auto show = [this, a1, a2, onClose = std::move(onClose)] {
         T* wnd = ShowWindow<T>(a1, a2);
         if (onClose) {
-            wnd->OnAfterClose.Subscribe(onClose);
+            // The controller hands the caller's callback on: it ends with the controller.
+            wnd->OnAfterClose.Subscribe(*this, onClose);
         }
     };
     if (!HasAnyVisible()) {
@@ -291,10 +292,6 @@ requires std::derived_from<T, ParameterlessWindow> engine::Routine WindowsContro
     float delay) {
     const engine::Ref<T> wnd(GetOrCreateWindow<T>());
     co_await engine::Seconds{delay};
-    if (!wnd) {
-        throw NullReferenceError("The window of type " + FullTypeName(typeid(T)) +
-                                 " went away before it was shown");
-    }
     wnd->Show();
 }
 
@@ -320,9 +317,11 @@ engine::Routine WindowsController::WaitForWindowClose() {
     if (wnd == nullptr) {
         co_return;
     }
-    auto closed = std::make_shared<bool>(false);
-    wnd->OnAfterClose.Subscribe([closed](Window&) { *closed = true; });
-    co_await engine::Until{[closed] { return *closed; }};
+    // Ends with this routine, however it ends (a stopped routine frees its frame).
+    bool closed = false;
+    const engine::Subscription subscription =
+        wnd->OnAfterClose.SubscribeScoped([&closed](Window&) { closed = true; });
+    co_await engine::Until{[&closed] { return closed; }};
 }
 
 template <class T>
