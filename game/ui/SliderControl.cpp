@@ -142,7 +142,7 @@ void SliderControl::SetControlStates(const std::vector<uint32_t>& states) {
     StartRoutine(SyncAfterLayout(true));
     StartRoutine(SyncAfterLayout(false));
     for (auto& [state, item] : *_itemsDictionary) {
-        item->OnClick.Subscribe([this](SliderItem& clicked) { OnItemClick(clicked); });
+        item->OnClick.Subscribe(*this, [this](SliderItem& clicked) { OnItemClick(clicked); });
     }
     if (_itemTemplate) {
         _itemTemplate->SetActive(false);

@@ -8,6 +8,7 @@
 #include "game/ui/SkipButton.h"
 #include "game/ui/SliderControl.h"
 #include "game/ui/SliderHandle.h"
+#include "game/ui/SliderItem.h"
 #include "game/ui/UiEffects.h"
 #include "game/ui/WindowAnimationSettings.h"
 #include "game/ui/WindowsController.h"
@@ -27,6 +28,7 @@ void RegisterUiTypes(engine::TypeRegistry& registry) {
         .Register<CheckBox>("CheckBox")
         .Register<SliderControl>("SliderControl")
         .Register<SliderHandle>("SliderHandle")
+        .Register<SliderItem>("SliderItem")
         .Register<CustomSlider>("CustomSlider")
         .Register<SkipButton>("SkipButton")
         .Register<UiEffectPulse>("UiEffectPulse")

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ui/Selectable.h"
+#include "game/base/Assets.h"
 #include "game/base/NullReferenceError.h"
 #include "game/ui/CheckBox.h"
 #include "game/ui/SkipButton.h"
@@ -136,6 +137,16 @@ TEST_F(SliderControlTest, ItemsAndCirclesAreCopiesOfTheLiveTemplateChildren) {
         EXPECT_TRUE(copy.activeSelf());
         EXPECT_EQ(copy.GetComponent<engine::RectTransform>()->sizeDelta(), engine::Vec2(80, 80));
     }
+}
+
+TEST_F(SliderControlTest, AFinishedItemCopiesWithItsItemComponent) {
+    Build({1, 2});
+    game::SliderItem& item = *control->GetItem(0);
+    game::SliderItem* copy = game::Assets::Create(&item, item.transform().parent());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, &item);
+    EXPECT_EQ(copy->gameObject().parent(), item.gameObject().parent());
+    EXPECT_EQ(copy->ActiveSprite(), item.ActiveSprite());
 }
 
 TEST_F(SliderControlTest, PressingAnItemSelectsItAndShowsTheHandle) {
