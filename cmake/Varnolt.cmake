@@ -34,11 +34,12 @@ function(varnolt_test name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES ENVIRONMENT "VARNOLT_RESOURCES=${CMAKE_BINARY_DIR}/resources")
 endfunction()
 
-# varnolt_bench(<target> <source> [DEPS <targets...>])
+# varnolt_bench(<target> <source> [DEPS <targets...>]): the program starts in bench/support's
+# shared main, which keeps the engine log to errors while benchmarks run.
 function(varnolt_bench name src)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   add_executable(${name} ${src})
-  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${A_DEPS} bench_main benchmark::benchmark)
   target_compile_options(${name} PRIVATE ${VARNOLT_WARNINGS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
