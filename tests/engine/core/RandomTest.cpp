@@ -63,7 +63,13 @@ TEST_P(RandomIntRangeTest, StaysInsideAndReachesBothEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Ranges, RandomIntRangeTest,
                          ::testing::Values(IntRange{0, 2}, IntRange{-5, 5}, IntRange{0, 6},
-                                           IntRange{100, 101}, IntRange{-1000, -990}));
+                                           IntRange{100, 101}, IntRange{-1000, -990}),
+                         [](const auto& info) {
+                             const auto number = [](int v) {
+                                 return v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v);
+                             };
+                             return "From" + number(info.param.min) + "To" + number(info.param.max);
+                         });
 
 TEST(RandomTest, EmptyOrInvertedIntRangeGivesTheMinimum) {
     Random r(7);

@@ -59,7 +59,18 @@ TEST_P(SplineTypeTest, EvaluateAtTheEndsHitsTheEndPoints) {
 
 INSTANTIATE_TEST_SUITE_P(Types, SplineTypeTest,
                          ::testing::Values(SplineType::CatmullRom, SplineType::BSpline,
-                                           SplineType::Linear));
+                                           SplineType::Linear),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case SplineType::CatmullRom:
+                                     return "CatmullRom";
+                                 case SplineType::BSpline:
+                                     return "BSpline";
+                                 case SplineType::Linear:
+                                     return "Linear";
+                             }
+                             return "Unknown";
+                         });
 
 TEST_F(SplineComputerTest, CatmullRomPassesThroughEveryPointAndBSplineSmoothsThem) {
     SplineComputer& s = Make({{0, 0, 0}, {5, 0, 10}, {0, 0, 20}});

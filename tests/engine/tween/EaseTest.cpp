@@ -53,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
         MidCase{Ease::InBack, 0.5F, -0.0876975F}, MidCase{Ease::OutBack, 0.5F, 1.0876975F},
         MidCase{Ease::InElastic, 0.5F, -0.015625F}, MidCase{Ease::OutElastic, 0.5F, 1.015625F},
         MidCase{Ease::InBounce, 0.5F, 0.234375F}, MidCase{Ease::OutBounce, 0.5F, 0.765625F},
-        MidCase{Ease::OutBounce, 0.9F, 0.988125F}));
+        MidCase{Ease::OutBounce, 0.9F, 0.988125F}),
+    [](const auto& info) {
+        return std::string(EaseName(info.param.ease)) + "At" +
+               std::to_string(static_cast<int>(info.param.t * 100.0F + 0.5F));
+    });
 
 TEST(EaseTest, InOutCurvesPassHalfWayAtTheMiddle) {
     for (Ease ease : {Ease::InOutSine, Ease::InOutQuad, Ease::InOutCubic, Ease::InOutQuart,

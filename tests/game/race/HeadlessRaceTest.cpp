@@ -72,7 +72,8 @@ TEST_P(ShippedLevelRaceTest, BothRacersFinishWhenDrivenAndARunnerNeverDoes) {
     EXPECT_NEAR(runner.simulatedSeconds, runner.timeLimit, 0.05F);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelRaceTest, ::testing::Range(1U, 13U));
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelRaceTest, ::testing::Range(1U, 13U),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST(HeadlessRaceTest, ReportLineNamesTimesAndWinner) {
     RaceReport r;
