@@ -36,6 +36,9 @@ GlRenderServer::GlRenderServer(const GlWindowSettings& settings) {
         throw RenderError("No OpenGL 3.3 core context: " + reason);
     }
     SDL_GL_SetSwapInterval(1);
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    EngineLog::Info(std::string("Window open (video driver ") + SDL_GetCurrentVideoDriver() +
+                    ", OpenGL " + (version != nullptr ? version : "unknown") + ")");
 }
 
 GlRenderServer::~GlRenderServer() {
