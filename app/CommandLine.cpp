@@ -152,6 +152,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         line.helpText = cli.help();
         return line;
     }
+    // With extras allowed, an option left without its value takes the next option's name.
+    for (const auto& [option, value] :
+         {std::pair{"--frames", &raw.frames}, std::pair{"--seed", &raw.seed},
+          std::pair{"--race", &raw.race}, std::pair{"--data-dir", &line.dataDir},
+          std::pair{"--resources", &line.resourcesDir}, std::pair{"--device-id", &raw.deviceId},
+          std::pair{"--screenshot", &raw.screenshot},
+          std::pair{"--render-driver", &raw.renderDriver},
+          std::pair{"--audio-driver", &raw.audioDriver},
+          std::pair{"--haptics-driver", &raw.hapticsDriver}}) {
+        if (value->rfind("--", 0) == 0) {
+            throw UsageError(std::string(option) + " needs a value");
+        }
+    }
     if (const std::vector<std::string> extras = cli.remaining(); !extras.empty()) {
         const std::string& first = extras.front();
         throw UsageError(first.rfind('-', 0) == 0 ? "unknown option " + first
