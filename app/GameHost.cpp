@@ -2,48 +2,33 @@
 
 #include <cstdlib>
 
-#include "app/TypeRegistration.h"
-#include "engine/physics/PhysicsServer.h"
 #include "engine/platform/EngineLog.h"
-#include "engine/tween/TweenServer.h"
-#include "engine/ui/UiServer.h"
+#include "engine/render/RenderServer.h"
 #include "game/race/HeadlessRace.h"
 
 namespace app {
 
 namespace {
-const std::vector<std::string> kBuildScenes = {"loading", "game"};
-}
 
-GameHost::GameHost(const HostOptions& options) : _options(options) {
-    RegisterAllTypes(_registry);
-    engine::WorldConfig config;
-    config.paths = options.dataDir.empty() ? engine::Paths::Default()
-                                           : engine::Paths::InDirectory(options.dataDir);
-    config.deviceId = options.deviceId;
-    config.seed = options.seed;
-    config.headless = options.headless;
-    config.buildScenes = kBuildScenes;
-    _world = std::make_unique<engine::World>(std::move(config));
-    // Physics first: colliders and canvases join their servers when they are enabled, so every
-    // server exists before the first object does.
-    _world->AddServer(std::make_unique<engine::PhysicsServer>());
-    _world->AddServer(std::make_unique<engine::TweenServer>(*_world));
-    _world->AddServer(std::make_unique<engine::UiServer>(*_world));
-    _resources =
-        &_world->AddServer(std::make_unique<engine::Resources>(options.resourcesDir, _registry));
-    _world->SetSceneBuilder([this](engine::World& w, engine::Scene& scene) {
-        engine::EngineLog::Info("Loading scene " + scene.name());
-        try {
-            _resources->BuildScene(w, scene);
-        } catch (...) {
-            // A scene that cannot be built leaves nothing to play.
-            _failed = true;
+std::unique_ptr<game::GameWorld> BuildWorld(game::GameWorldOptions options) {
+    const bool mayFallBack = !options.headless && options.renderDriver.empty();
+    try {
+        return std::make_unique<game::GameWorld>(options);
+    } catch (const engine::RenderError& e) {
+        if (!mayFallBack) {
             throw;
         }
-        engine::EngineLog::Info("Scene " + scene.name() + " loaded");
-    });
+        engine::EngineLog::Warning(e.what());
+        engine::EngineLog::Warning("Running headless instead");
+    }
+    options.headless = true;
+    return std::make_unique<game::GameWorld>(std::move(options));
 }
+
+}  // namespace
+
+GameHost::GameHost(HostOptions options)
+    : _options(std::move(options)), _game(BuildWorld(_options.world)) {}
 
 GameHost::~GameHost() {
     Shutdown();
@@ -51,7 +36,7 @@ GameHost::~GameHost() {
 
 bool GameHost::Start() {
     try {
-        _world->LoadScene(kBuildScenes.front(), engine::LoadSceneMode::Single);
+        world().LoadScene(_options.world.buildScenes.front(), engine::LoadSceneMode::Single);
     } catch (const std::exception& e) {
         engine::EngineLog::Error(std::string("Cannot start: ") + e.what());
         _failed = true;
@@ -60,26 +45,51 @@ bool GameHost::Start() {
 }
 
 bool GameHost::Step(float dt) {
-    _world->Step(dt);
+    const bool lastFrame = _options.frames && world().frameCount() + 1 >= *_options.frames;
+    if (lastFrame && !_options.screenshot.empty()) {
+        RequestScreenshot();
+    }
+    world().Step(dt);
+    if (_failed || _game->sceneBuildFailed()) {
+        _failed = true;
+        return false;
+    }
+    return !lastFrame && !world().quitRequested();
+}
+
+void GameHost::RequestScreenshot() {
+    // An older file of that name must not pass for this run's screenshot.
+    std::error_code ec;
+    std::filesystem::remove(_options.screenshot, ec);
+    try {
+        _game->render().Screenshot(_options.screenshot);
+    } catch (const engine::RenderError& e) {
+        engine::EngineLog::Error(e.what());
+        _failed = true;
+    }
+}
+
+int GameHost::exitCode() const {
     if (_failed) {
-        return false;
+        return 1;
     }
-    if (_options.frames && _world->frameCount() >= *_options.frames) {
-        return false;
+    // A capture that failed after it was asked for was logged by the renderer.
+    if (!_options.screenshot.empty() && !std::filesystem::exists(_options.screenshot)) {
+        return 1;
     }
-    return !_world->quitRequested();
+    return 0;
 }
 
 void GameHost::Shutdown() {
-    if (_world) {
-        _world->Quit();
-        _world.reset();
+    if (_game) {
+        _game->world().Quit();
+        _game.reset();
     }
 }
 
 int GameHost::Race(uint32_t levelId, bool playerSwitches, std::ostream& out) {
     try {
-        const game::RaceReport report = game::RunHeadlessRace(*_world, levelId, playerSwitches);
+        const game::RaceReport report = game::RunHeadlessRace(world(), levelId, playerSwitches);
         out << game::FormatRaceReport(report) << "\n";
         return 0;
     } catch (const std::exception& e) {

@@ -5,36 +5,37 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <string>
 
 #include "engine/core/World.h"
-#include "engine/resources/Resources.h"
-#include "engine/resources/TypeRegistry.h"
+#include "game/core/GameWorld.h"
 
 namespace app {
 
 struct HostOptions {
-    bool headless = false;
-    std::optional<int64_t> frames;  // run this many frames, then quit
-    std::filesystem::path dataDir;  // empty: the user's data directory
-    std::filesystem::path resourcesDir;
-    std::string deviceId;
-    uint32_t seed = 0x5EED5EEDU;
+    game::GameWorldOptions world;
+    std::optional<int64_t> frames;     // run this many frames, then quit
+    std::filesystem::path screenshot;  // with frames: the last frame as PNG; empty: none
 };
 
-// One run of the game: the world with its servers, the first scene, the frame loop.
+// One run of the game: the world the builder makes, the first scene, the frame loop.
 class GameHost {
 public:
-    explicit GameHost(const HostOptions& options);
+    // Builds the world. When no render driver was named and no window can be opened (no
+    // display), it says so and builds a headless world instead; otherwise it throws what
+    // game::GameWorld throws.
+    explicit GameHost(HostOptions options);
     ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
 
-    engine::World& world() { return *_world; }
+    game::GameWorld& game() { return *_game; }
+    engine::World& world() { return _game->world(); }
     // Loads the first scene; false (with the reason logged) when the game cannot start.
     bool Start();
     // Runs one frame of dt seconds; false once the game should stop.
     bool Step(float dt);
-    // Process exit code: 0, or 1 after a start-up failure.
-    int exitCode() const { return _failed ? 1 : 0; }
+    // Process exit code: 0, or 1 after a start-up failure or a screenshot not taken.
+    int exitCode() const;
     void Shutdown();
     // Races one level headless and prints its one-line report; 0, or 1 when it cannot race.
     int Race(uint32_t levelId, bool playerSwitches, std::ostream& out);
@@ -43,10 +44,10 @@ public:
                                                const char* argv0);
 
 private:
+    void RequestScreenshot();
+
     HostOptions _options;
-    engine::TypeRegistry _registry;
-    std::unique_ptr<engine::World> _world;
-    engine::Resources* _resources = nullptr;
+    std::unique_ptr<game::GameWorld> _game;
     bool _failed = false;
 };
 

@@ -1,57 +1,16 @@
 #include "app/WindowHost.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <string>
 
-#include "engine/platform/EngineLog.h"
+#include "engine/render/GlRenderServer.h"
 #include "engine/ui/UiServer.h"
 
 namespace app {
 
 namespace {
-
-struct SdlWindow {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    ~SdlWindow() {
-        if (context != nullptr) {
-            SDL_GL_DeleteContext(context);
-        }
-        if (window != nullptr) {
-            SDL_DestroyWindow(window);
-        }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-};
-
-bool Open(SdlWindow& w) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        engine::EngineLog::Warning(std::string("No display: ") + SDL_GetError());
-        return false;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // A phone game: portrait, half the reference resolution.
-    w.window =
-        SDL_CreateWindow("Varnolt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (w.window == nullptr) {
-        engine::EngineLog::Warning(std::string("Cannot open a window: ") + SDL_GetError());
-        return false;
-    }
-    w.context = SDL_GL_CreateContext(w.window);
-    if (w.context == nullptr) {
-        engine::EngineLog::Warning(std::string("No OpenGL 3.3 context: ") + SDL_GetError());
-        return false;
-    }
-    SDL_GL_SetSwapInterval(1);
-    return true;
-}
 
 // The mouse stands in for a finger; the UI wants pixels from the lower left.
 void SubmitPointer(engine::World& world, SDL_Window* window, engine::PointerAction action, int x,
@@ -125,33 +84,23 @@ bool PumpEvents(engine::World& world, SDL_Window* window) {
 
 }  // namespace
 
-bool RunInWindow(GameHost& host) {
-    SdlWindow w;
-    if (!Open(w)) {
-        return false;
-    }
-    UpdateScreen(host.world(), w.window);
+void RunInWindow(GameHost& host, engine::GlRenderServer& window) {
+    SDL_Window* sdl = window.window();
+    UpdateScreen(host.world(), sdl);
     if (!host.Start()) {
-        return true;
+        return;
     }
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
     while (running) {
-        running = PumpEvents(host.world(), w.window);
+        running = PumpEvents(host.world(), sdl);
         const Uint64 now = SDL_GetPerformanceCounter();
         const auto dt = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
+        // The frame is drawn and shown by the render back end in the world's Render stage.
         running = running && host.Step(std::min(dt, 0.25F));
-        int width = 0;
-        int height = 0;
-        SDL_GL_GetDrawableSize(w.window, &width, &height);
-        glViewport(0, 0, width, height);
-        glClearColor(0.53F, 0.75F, 0.92F, 1.0F);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        SDL_GL_SwapWindow(w.window);
     }
-    return true;
 }
 
 }  // namespace app

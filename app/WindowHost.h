@@ -2,10 +2,14 @@
 
 #include "app/GameHost.h"
 
+namespace engine {
+class GlRenderServer;
+}
+
 namespace app {
 
-// Runs the game in a desktop window (SDL2 with an OpenGL 3.3 core context) until it quits.
-// Returns false when no window could be opened, so the caller can fall back to headless.
-bool RunInWindow(GameHost& host);
+// Runs the game in the GL render back end's window until it quits or the frames run out:
+// window events become input and application notifications, frames follow the wall clock.
+void RunInWindow(GameHost& host, engine::GlRenderServer& window);
 
 }  // namespace app

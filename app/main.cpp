@@ -1,14 +1,15 @@
-#include <CLI/CLI.hpp>
-
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "app/WindowHost.h"
 #include "engine/platform/EngineLog.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/GlRenderServer.h"
 #include "game/base/Settings.h"
+#include "game/core/GameRace.h"
 #include "game/persist/dump/SaveDump.h"
 
 namespace {
@@ -22,6 +23,17 @@ int RunHeadless(app::GameHost& host) {
     }
     host.Shutdown();
     return host.exitCode();
+}
+
+// The window where the render back end has one, the fixed headless frame otherwise.
+int Play(app::GameHost& host) {
+    if (auto* window = dynamic_cast<engine::GlRenderServer*>(&host.game().render())) {
+        app::RunInWindow(host, *window);
+        const int code = host.exitCode();
+        host.Shutdown();
+        return code;
+    }
+    return RunHeadless(host);
 }
 
 // Prints a save file as JSON: the given file, or the save in the data directory, deciphered
@@ -38,65 +50,57 @@ int DumpSave(std::string file, const std::string& dataDir, std::string deviceId)
     return game::DumpSave(file, deviceId, std::cout, std::cerr);
 }
 
+std::string Listed(const std::vector<uint32_t>& ids) {
+    std::string out;
+    for (uint32_t id : ids) {
+        out += (out.empty() ? "" : ", ") + std::to_string(id);
+    }
+    return out.empty() ? "none" : out;
+}
+
+int Race(app::GameHost& host, const app::CommandLine& line) {
+    const std::vector<uint32_t> ids = game::LevelIds(host.game().resources());
+    if (std::find(ids.begin(), ids.end(), line.raceLevel) == ids.end()) {
+        throw app::UsageError("--race " + std::to_string(line.raceLevel) +
+                              ": there is no level template Levels/Level" +
+                              std::to_string(line.raceLevel) + "; the level ids are " +
+                              Listed(ids));
+    }
+    return host.Race(line.raceLevel, line.playerSwitches, std::cout);
+}
+
+int Run(int argc, char** argv) {
+    app::CommandLine line = app::ParseCommandLine(argc, argv);
+    switch (line.action) {
+        case app::CommandLine::Action::Help:
+            std::cout << line.helpText;
+            return app::kExitOk;
+        case app::CommandLine::Action::Version:
+            std::cout << "varnolt " << game::Settings::VERSION << "\n";
+            return app::kExitOk;
+        case app::CommandLine::Action::DumpSave:
+            return DumpSave(line.dumpSaveFile, line.dataDir, line.host.world.deviceId);
+        case app::CommandLine::Action::Race:
+        case app::CommandLine::Action::Play:
+            break;
+    }
+    line.host.world.resourcesDir = app::GameHost::FindResources(line.resourcesDir, argv[0]);
+    try {
+        app::GameHost host(line.host);
+        return line.action == app::CommandLine::Action::Race ? Race(host, line) : Play(host);
+    } catch (const engine::RenderError& e) {
+        engine::EngineLog::Error(std::string("Cannot start: ") + e.what());
+        return app::kExitFailed;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Varnolt: race your rival across land, water and air."};
-    app::HostOptions options;
-    bool version = false;
-    int64_t frames = 0;
-    std::string dataDir;
-    std::string resourcesDir;
-    cli.add_flag("--version", version, "Print the version and exit");
-    cli.add_flag("--headless", options.headless,
-                 "Run without a window, GPU or audio on a fixed 1/60 s frame");
-    auto* framesOption = cli.add_option("--frames", frames, "Run N frames, then quit cleanly")
-                             ->check(CLI::PositiveNumber);
-    cli.add_option("--data-dir", dataDir, "Keep the save file and preferences in DIR");
-    cli.add_option("--resources", resourcesDir, "Read the game's resources from DIR");
-    cli.add_option("--device-id", options.deviceId, "Use ID as this device's identifier");
-    cli.add_option("--seed", options.seed, "Seed the random generator with N");
-    std::string dumpSaveFile;
-    auto* dumpSaveOption =
-        cli.add_option("--dump-save", dumpSaveFile,
-                       "Print the save FILE (default: the save in the data directory) as JSON "
-                       "and exit")
-            ->expected(0, 1);
-    uint32_t raceLevel = 0;
-    bool noSwitch = false;
-    auto* raceOption = cli.add_option("--race", raceLevel,
-                                      "Race level ID headless (the bot by its zones, the player by "
-                                      "the autopilot), print the result and exit");
-    cli.add_flag("--no-switch", noSwitch, "With --race: the player keeps running")
-        ->needs(raceOption);
-    CLI11_PARSE(cli, argc, argv);
-
-    if (version) {
-        std::cout << "varnolt " << game::Settings::VERSION << "\n";
-        return EXIT_SUCCESS;
+    try {
+        return Run(argc, argv);
+    } catch (const app::UsageError& e) {
+        std::cerr << app::UsageMessage(e);
+        return app::kExitUsage;
     }
-    if (dumpSaveOption->count() > 0) {
-        return DumpSave(dumpSaveFile, dataDir, options.deviceId);
-    }
-    options.dataDir = dataDir;
-    options.resourcesDir = app::GameHost::FindResources(resourcesDir, argv[0]);
-    if (raceOption->count() > 0) {
-        options.headless = true;
-        app::GameHost host(options);
-        return host.Race(raceLevel, !noSwitch, std::cout);
-    }
-    if (framesOption->count() > 0) {
-        options.frames = frames;
-    }
-
-    app::GameHost host(options);
-    if (!options.headless) {
-        const bool ranInWindow = app::RunInWindow(host);
-        if (ranInWindow) {
-            host.Shutdown();
-            return host.exitCode();
-        }
-        engine::EngineLog::Warning("Running headless instead");
-    }
-    return RunHeadless(host);
 }

@@ -7,18 +7,21 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/resources/Resources.h"
+#include "game/core/GameWorld.h"
 #include "game/race/CharacterMovement.h"
 #include "game/race/HeadlessRace.h"
-#include "game/race/RaceWorld.h"
 
 namespace {
 
-std::filesystem::path Resources() {
-    return std::filesystem::path(VARNOLT_SOURCE_DIR) / "resources";
+// The game's headless world over the shipped resources, as a headless race builds it.
+game::GameWorldOptions RaceOptions() {
+    game::GameWorldOptions options;
+    options.resourcesDir = std::filesystem::path(VARNOLT_SOURCE_DIR) / "resources";
+    return options;
 }
 
 void BM_HeadlessRace(benchmark::State& state) {
-    game::RaceWorld race(Resources());
+    game::GameWorld race(RaceOptions());
     const auto level = static_cast<uint32_t>(state.range(0));
     double simulated = 0.0;
     for (auto _ : state) {
@@ -33,7 +36,7 @@ void BM_HeadlessRace(benchmark::State& state) {
 BENCHMARK(BM_HeadlessRace)->Arg(3)->Arg(12)->Unit(benchmark::kMillisecond);
 
 void BM_RacerProbe(benchmark::State& state) {
-    game::RaceWorld race(Resources());
+    game::GameWorld race(RaceOptions());
     engine::World& world = race.world();
     const engine::Template* level = race.resources().FindTemplate("Levels/Level12");
     race.resources().Instantiate(world, *level);

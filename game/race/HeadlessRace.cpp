@@ -10,7 +10,6 @@
 #include "game/race/Character.h"
 #include "game/race/RaceAutopilot.h"
 #include "game/race/RaceDriver.h"
-#include "game/race/RaceWorld.h"
 
 namespace game {
 
@@ -109,12 +108,6 @@ RaceReport RunHeadlessRace(engine::World& world, uint32_t levelId, bool playerSw
     }
     world.DestroyImmediate(level);
     return report;
-}
-
-RaceReport RunHeadlessRace(const std::filesystem::path& resourcesRoot, uint32_t levelId,
-                           bool playerSwitches) {
-    RaceWorld race(resourcesRoot);
-    return RunHeadlessRace(race.world(), levelId, playerSwitches);
 }
 
 std::string FormatRaceReport(const RaceReport& report) {

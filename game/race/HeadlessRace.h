@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -30,14 +29,11 @@ inline constexpr float kHeadlessFrame = 1.0F / 60.0F;
 // Builds the level's template "Levels/Level{id}" in world, races it to the end (both racers
 // through the finish, or the level's time bound) and removes it again. The bot follows its
 // switch zones; with playerSwitches the player is driven by the autopilot, otherwise it keeps
-// running. world needs a Resources server whose registry knows the race's types (see
-// RaceWorld::RegisterTypes), a PhysicsServer and a TweenServer. Throws std::invalid_argument
-// for a level without a template and std::logic_error for a world or level that cannot race.
+// running. world needs a Resources server whose registry knows the race's types, a
+// PhysicsServer and a TweenServer: a game world (game/core/GameWorld.h) has them all. Throws
+// std::invalid_argument for a level without a template and std::logic_error for a world or level
+// that cannot race.
 RaceReport RunHeadlessRace(engine::World& world, uint32_t levelId, bool playerSwitches);
-
-// The same in a fresh race world over the resources under resourcesRoot.
-RaceReport RunHeadlessRace(const std::filesystem::path& resourcesRoot, uint32_t levelId,
-                           bool playerSwitches);
 
 // One line: "level 3: player 41.2 s, bot 43.0 s, winner player"; a racer that did not finish
 // reads "player dnf", a race without a finisher "winner none".

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -74,18 +80,157 @@ TEST_F(AppTest, MisspeltFieldStopsTheGameNamingFileObjectAndField) {
     }
 }
 
-TEST_F(AppTest, CommandLine) {
+TEST_F(AppTest, HelpListsTheOptionsTheDriversAndTheExitCodes) {
     const GameRun version = RunGame("--version");
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.output, "varnolt 0.01.2\n");
     const GameRun help = RunGame("--help");
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option :
-         {"--headless", "--frames", "--data-dir", "--resources", "--device-id", "--seed"}) {
-        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+    for (const char* part : {"--headless",
+                             "--frames",
+                             "--data-dir",
+                             "--resources",
+                             "--device-id",
+                             "--seed",
+                             "--render-driver NAME",
+                             "Draw with NAME: gl, null",
+                             "--audio-driver NAME",
+                             "Play sound with NAME: null",
+                             "--haptics-driver NAME",
+                             "Vibrate with NAME: null",
+                             "--screenshot",
+                             "--race",
+                             "--no-switch",
+                             "--dump-save",
+                             "Exit codes:",
+                             "0  a clean run",
+                             "1  the game could not start",
+                             "2  a usage error"}) {
+        EXPECT_NE(help.output.find(part), std::string::npos) << part << " in " << help.output;
     }
-    EXPECT_NE(RunGame("--frames 0 --headless").exitCode, 0);
-    EXPECT_NE(RunGame("--no-such-option").exitCode, 0);
+}
+
+TEST_F(AppTest, UsageErrorsSayWhatIsWrongInOneLineAndExitWith2) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--frames 0", "--frames must be a whole number of at least 1, not \"0\""},
+        {"--frames abc", "--frames must be a whole number of at least 1, not \"abc\""},
+        {"--frames -5", "--frames must be a whole number of at least 1, not \"-5\""},
+        {"--frames 1.5", "--frames must be a whole number of at least 1, not \"1.5\""},
+        {"--frames", "--frames needs a value"},
+        {"--frames --headless", "--frames needs a value"},
+        {"--resources --frames 3", "--resources needs a value"},
+        {"--seed 4294967296",
+         "--seed must be a whole number from 0 to 4294967295, not "
+         "\"4294967296\""},
+        {"--race abc", "--race must be a level id, a whole number of at least 1, not \"abc\""},
+        {"--race 0", "--race must be a level id, a whole number of at least 1, not \"0\""},
+        {"--no-such-option", "unknown option --no-such-option"},
+        {"stray", "unexpected argument \"stray\""},
+        {"--render-driver vulkan", "--render-driver must be one of gl, null, not \"vulkan\""},
+        {"--audio-driver pulse", "--audio-driver must be one of null, not \"pulse\""},
+        {"--haptics-driver rumble", "--haptics-driver must be one of null, not \"rumble\""},
+        {"--headless --render-driver gl",
+         "--headless runs every driver null; it cannot take --render-driver gl"},
+        {"--no-switch", "--no-switch goes with --race ID"},
+        {"--headless --screenshot shot.png",
+         "--screenshot needs --frames N: it captures the last frame"},
+    };
+    for (const Case& c : cases) {
+        const GameRun run = RunGame("--data-dir " + (dir / "data").string() + " " + c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args << ": " << run.output;
+        EXPECT_EQ(run.output, std::string("varnolt: ") + c.message +
+                                  "\nRun 'varnolt --help' for the options.\n")
+            << c.args;
+    }
+}
+
+TEST_F(AppTest, TheNullRendererRefusesAScreenshotAndTheRunFails) {
+    const auto shot = dir / "shot.png";
+    const GameRun run = RunGame("--headless --frames 5 --data-dir " + (dir / "data").string() +
+                                " --screenshot " + shot.string());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("[error] Cannot take a screenshot into " + shot.string() +
+                              ": the null render driver draws no pixels"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(std::filesystem::exists(shot));
+}
+
+// Sets an environment variable for the games this test starts, and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = ::getenv(name)) {
+            _old = old;
+        }
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (_old) {
+            ::setenv(_name, _old->c_str(), 1);
+        } else {
+            ::unsetenv(_name);
+        }
+    }
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+TEST_F(AppTest, TheGlRendererDrawsTheSkyIntoAScreenshot) {
+    // SDL's offscreen video driver gives a real GL context without a display where EGL can.
+    const ScopedEnv offscreen("SDL_VIDEODRIVER", "offscreen");
+    // The system's GL driver and D-Bus keep a few blocks to the end, which the leak check of a
+    // sanitizer build would count against the game; every other check stays on.
+    const char* asan = ::getenv("ASAN_OPTIONS");
+    const ScopedEnv noLeakCheck(
+        "ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str());
+    const auto shot = dir / "shot.png";
+    const GameRun run = RunGame("--render-driver gl --frames 30 --data-dir " +
+                                (dir / "data").string() + " --screenshot " + shot.string());
+    if (run.exitCode == 1 && run.output.find("Cannot start: ") != std::string::npos) {
+        GTEST_SKIP() << "no OpenGL here: " << run.output;
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Scene game loaded"), std::string::npos) << run.output;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+    // The portrait window, cleared to the sky colour (0.53, 0.75, 0.92) everywhere.
+    EXPECT_EQ(width, 540);
+    EXPECT_EQ(height, 960);
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, std::pair{width / 2, height / 2}, std::pair{width - 1, height - 1}}) {
+        const stbi_uc* p = pixels + (static_cast<size_t>(y) * width + x) * 4;
+        EXPECT_NEAR(p[0], 135, 1) << x << "," << y;
+        EXPECT_NEAR(p[1], 191, 1) << x << "," << y;
+        EXPECT_NEAR(p[2], 235, 1) << x << "," << y;
+        EXPECT_EQ(p[3], 255) << x << "," << y;
+    }
+    stbi_image_free(pixels);
+}
+
+TEST_F(AppTest, WithoutADisplayTheGameFallsBackToHeadlessUnlessGlWasAskedFor) {
+    const ScopedEnv noVideo("SDL_VIDEODRIVER", "no-such-video-driver");
+    const std::string data = " --data-dir " + (dir / "data").string();
+    const GameRun fallback = RunGame("--frames 60" + data);
+    EXPECT_EQ(fallback.exitCode, 0) << fallback.output;
+    EXPECT_NE(fallback.output.find("[warn] No display: "), std::string::npos) << fallback.output;
+    EXPECT_NE(fallback.output.find("[warn] Running headless instead"), std::string::npos)
+        << fallback.output;
+    EXPECT_NE(fallback.output.find("Scene game loaded"), std::string::npos) << fallback.output;
+
+    const GameRun asked = RunGame("--render-driver gl --frames 60" + data);
+    EXPECT_EQ(asked.exitCode, 1) << asked.output;
+    EXPECT_NE(asked.output.find("[error] Cannot start: No display: "), std::string::npos)
+        << asked.output;
 }
 
 }  // namespace
@@ -102,10 +247,12 @@ TEST(AppRaceTest, HeadlessRaceReportsOneLineWithAWinner) {
     EXPECT_EQ(running.exitCode, 0) << running.output;
     EXPECT_NE(running.output.find("player dnf"), std::string::npos) << running.output;
 
+    // An unknown level is a usage error that names the levels there are.
     const GameRun missing = RunGame("--headless --race 99");
-    EXPECT_NE(missing.exitCode, 0);
-    EXPECT_NE(missing.output.find("Levels/Level99"), std::string::npos) << missing.output;
-    EXPECT_NE(RunGame("--no-switch").exitCode, 0);  // only together with --race
+    EXPECT_EQ(missing.exitCode, 2) << missing.output;
+    EXPECT_EQ(missing.output,
+              "varnolt: --race 99: there is no level template Levels/Level99; the level ids are "
+              "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12\nRun 'varnolt --help' for the options.\n");
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "game/base/Assets.h"
-#include "game/core/CoreTypes.h"
 #include "game/base/LazySingleton.h"
-#include "game/core/Loader.h"
 #include "game/base/SceneObjectExtensions.h"
 #include "game/base/Singleton.h"
+#include "game/core/GameWorld.h"
+#include "game/core/Loader.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -51,14 +51,11 @@ public:
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::RegisterCoreTypes(registry);
+        // The game's own types are the builder's; only the tests' are added here.
         registry.Register<Controller>("Controller")
             .Register<MainWindow>("MainWindow")
             .Register<OtherWindow>("OtherWindow");
         registry.RegisterStruct<Window>("Window");
-        resources = &world.AddServer(std::make_unique<engine::Resources>(dir, registry));
-        world.SetSceneBuilder(
-            [this](engine::World& w, engine::Scene& s) { resources->BuildScene(w, s); });
         world.CreateScene("test");
     }
     void Write(const std::string& path, const std::string& text) { tmp.Write(path, text); }
@@ -66,9 +63,16 @@ protected:
 
     test_support::TempDir tmp;
     std::filesystem::path dir = tmp.path();
-    engine::TypeRegistry registry;
-    engine::World world{engine::WorldConfig{.buildScenes = {"loading", "game"}}};
-    engine::Resources* resources = nullptr;
+    static game::GameWorldOptions OptionsFor(const std::filesystem::path& resources) {
+        game::GameWorldOptions options;
+        options.resourcesDir = resources;
+        return options;
+    }
+
+    game::GameWorld game{OptionsFor(dir)};
+    engine::TypeRegistry& registry = game.registry();
+    engine::World& world = game.world();
+    engine::Resources* resources = &game.resources();
 };
 
 TEST_F(CoreTest, LoadGivesThePrototypeAndCreateALiveCopy) {

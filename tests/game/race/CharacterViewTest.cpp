@@ -30,7 +30,7 @@ protected:
             .activeSelf();
     }
 
-    game::RaceWorld race{race_test::ResourcesRoot()};
+    race_test::RaceWorld race{race_test::ResourcesRoot()};
     engine::GameObject* racer = nullptr;
     game::Character* character = nullptr;
     game::CharacterView* view = nullptr;

@@ -40,14 +40,14 @@ TEST(HeadlessRaceTest, TheCatalogueLevelsAreAllShipped) {
 // One world for every race: levels are built and removed in turn, as the game does.
 class ShippedLevelRaceTest : public ::testing::TestWithParam<uint32_t> {
 protected:
-    static void SetUpTestSuite() { race = new game::RaceWorld(race_test::ResourcesRoot()); }
+    static void SetUpTestSuite() { race = new race_test::RaceWorld(race_test::ResourcesRoot()); }
     static void TearDownTestSuite() {
         delete race;
         race = nullptr;
     }
-    static game::RaceWorld* race;
+    static race_test::RaceWorld* race;
 };
-game::RaceWorld* ShippedLevelRaceTest::race = nullptr;
+race_test::RaceWorld* ShippedLevelRaceTest::race = nullptr;
 
 TEST_P(ShippedLevelRaceTest, BothRacersFinishWhenDrivenAndARunnerNeverDoes) {
     const uint32_t id = GetParam();
@@ -91,7 +91,7 @@ TEST(HeadlessRaceTest, ReportLineNamesTimesAndWinner) {
 }
 
 TEST(HeadlessRaceTest, UnknownLevelAndBareWorldAreClearErrors) {
-    game::RaceWorld race(race_test::ResourcesRoot());
+    race_test::RaceWorld race(race_test::ResourcesRoot());
     EXPECT_THROW(game::RunHeadlessRace(race.world(), 999, true), std::invalid_argument);
     engine::World bare;
     EXPECT_THROW(game::RunHeadlessRace(bare, 1, true), std::logic_error);

@@ -42,7 +42,7 @@ protected:
         bool entering;
         Vec3 point;
     };
-    game::RaceWorld race{race_test::ResourcesRoot()};
+    race_test::RaceWorld race{race_test::ResourcesRoot()};
     engine::GameObject* racer = nullptr;
     game::Character* character = nullptr;
     game::CharacterMovement* movement = nullptr;
@@ -263,7 +263,7 @@ TEST(MovementProbeTest, EachRayReachesExactlyAsFarAsItShould) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game::RaceWorld race{race_test::ResourcesRoot()};
+        race_test::RaceWorld race{race_test::ResourcesRoot()};
         AddBox(race.world(), "Box", "Ground", c.center, c.size);
         Simulate(race.world(), 0.1F);
         engine::GameObject& racer = race_test::SpawnRacer(race, {0.0F, 0.0F, 0.0F});

@@ -59,7 +59,7 @@ long CountAllocations(game::CharacterMovement& movement, int calls) {
 }
 
 TEST(ProbeAllocationTest, ProbeAndVelocityRuleAllocateNothingOnLandOrInWater) {
-    game::RaceWorld race(race_test::ResourcesRoot());
+    race_test::RaceWorld race(race_test::ResourcesRoot());
     race_test::AddGround(race.world(), 0.0F, 100.0F);
     race_test::AddWater(race.world(), 100.0F, 200.0F, -0.5F);
     engine::GameObject& racer = race_test::SpawnRacer(race, {0.0F, 0.02F, 2.0F});

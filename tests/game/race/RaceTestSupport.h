@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/resources/Resources.h"
-#include "game/race/RaceWorld.h"
+#include "game/core/GameWorld.h"
 
 namespace race_test {
 
@@ -16,6 +16,23 @@ namespace race_test {
 inline std::filesystem::path ResourcesRoot() {
     return std::filesystem::path(VARNOLT_SOURCE_DIR) / "resources";
 }
+
+// The game's headless world over root (the shipped resources unless told), with a scene for
+// the race: the same world the game and a headless race run in.
+class RaceWorld : public game::GameWorld {
+public:
+    explicit RaceWorld(const std::filesystem::path& root = ResourcesRoot())
+        : GameWorld(OptionsFor(root)) {
+        world().CreateScene("race");
+    }
+
+private:
+    static game::GameWorldOptions OptionsFor(const std::filesystem::path& root) {
+        game::GameWorldOptions options;
+        options.resourcesDir = root;
+        return options;
+    }
+};
 
 inline engine::GameObject& AddBox(engine::World& world, const std::string& name, const char* layer,
                                   const engine::Vec3& center, const engine::Vec3& size,
@@ -41,7 +58,7 @@ inline engine::GameObject& AddWater(engine::World& world, float z0, float z1, fl
                   {8.0F, 4.0F, z1 - z0}, true);
 }
 
-inline engine::GameObject& SpawnRacer(game::RaceWorld& race, const engine::Vec3& at) {
+inline engine::GameObject& SpawnRacer(RaceWorld& race, const engine::Vec3& at) {
     const engine::Template* tpl = race.resources().FindTemplate("Race/Racer");
     engine::GameObject& racer = race.resources().Instantiate(race.world(), *tpl);
     racer.transform().SetPosition(at);

@@ -40,7 +40,7 @@ protected:
             {"name": "C", "layer": "Pickup", "transform": {"position": [0.7, 0, 0]},
              "components": [{"type": "BoxCollider", "isTrigger": true, "size": [0.8, 2, 0.4]},
                             {"type": "ScoreArc", "_score": 25, "_adjacentArcs": ["A", "B"]}]}]})");
-        race = std::make_unique<game::RaceWorld>(root);
+        race = std::make_unique<race_test::RaceWorld>(root);
         race_test::AddGround(race->world(), 0.0F, 100.0F);
         racer = &race_test::SpawnRacer(*race, {0.0F, 0.02F, 2.0F});
         score = racer->GetComponent<game::CharacterScore>();
@@ -64,7 +64,7 @@ protected:
     }
 
     std::filesystem::path root;
-    std::unique_ptr<game::RaceWorld> race;
+    std::unique_ptr<race_test::RaceWorld> race;
     engine::GameObject* racer = nullptr;
     game::CharacterScore* score = nullptr;
     std::vector<int> deltas;

@@ -8,9 +8,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/spline/SplineComputer.h"
 #include "game/race/PathFollower.h"
-#include "game/race/RaceWorld.h"
 #include "game/race/ReprojectOnSpline.h"
 #include "game/race/SplineMorphing.h"
+#include "tests/game/race/RaceTestSupport.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ protected:
           {"name": "Props", "components": [
             {"type": "ReprojectOnSpline", "_sourceSpline": "A", "_targetSpline": "B"}],
            "children": [{"name": "Lamp", "transform": {"position": [1, 2, 5]}}]}]})";
-        race = std::make_unique<game::RaceWorld>(root);
+        race = std::make_unique<race_test::RaceWorld>(root);
         bend = &race->resources().Instantiate(race->world(),
                                               *race->resources().FindTemplate("Track/Bend"));
     }
@@ -75,7 +75,7 @@ protected:
     }
 
     std::filesystem::path root;
-    std::unique_ptr<game::RaceWorld> race;
+    std::unique_ptr<race_test::RaceWorld> race;
     engine::GameObject* bend = nullptr;
 };
 

@@ -54,7 +54,7 @@ protected:
         character->GetComponent<game::CharacterMovement>()->StartMoving();
     }
 
-    game::RaceWorld race{race_test::ResourcesRoot()};
+    race_test::RaceWorld race{race_test::ResourcesRoot()};
     engine::GameObject* racer = nullptr;
     game::Character* character = nullptr;
     std::vector<CharacterAction> changes;
@@ -131,7 +131,7 @@ protected:
     }
     float Height() const { return body->position().y; }
 
-    game::RaceWorld race{race_test::ResourcesRoot()};
+    race_test::RaceWorld race{race_test::ResourcesRoot()};
     game::Fan* fan = nullptr;
     engine::GameObject* flyer = nullptr;
     engine::Rigidbody* body = nullptr;

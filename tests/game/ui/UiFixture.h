@@ -8,17 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/platform/EngineLog.h"
 #include "engine/resources/Resources.h"
-#include "engine/tween/TweenServer.h"
-#include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiServer.h"
-#include "engine/ui/UiTypes.h"
 #include "engine/ui/testing/UiDriver.h"
+#include "game/core/GameWorld.h"
 #include "game/ui/UI.h"
-#include "game/ui/UiTypes.h"
 #include "game/ui/Window.h"
 
 namespace uitest {
@@ -58,17 +54,14 @@ public:
     void OnShow(const int& value) override { args.push_back(value); }
 };
 
-// A world with resources (the shipped controller and background, plus the tests' windows and
-// widgets), the UI and tween servers, and the UI initialised.
+// The game's world over resources made for the test (the shipped controller and background,
+// plus the tests' windows and widgets), with the UI initialised.
 class UiFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0F / 60;
 
     void SetUp() override {
         namespace fs = std::filesystem;
-        dir = fs::temp_directory_path() /
-              ("varnolt-ui-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         const fs::path source(VARNOLT_SOURCE_DIR);
         fs::create_directories(dir / "UI");
@@ -77,10 +70,7 @@ protected:
         fs::copy(source / "tests/game/ui/resources", dir,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 
-        engine::RegisterUiTypes(registry);
-        engine::RegisterAnimTypes(registry);
-        engine::RegisterTweenTypes(registry);
-        game::RegisterUiTypes(registry);
+        // The game's own types are the builder's; only the tests' windows are added here.
         registry.Register<PlainWindow>("PlainWindow")
             .Register<OtherWindow>("OtherWindow")
             .Register<ThirdWindow>("ThirdWindow")
@@ -90,11 +80,7 @@ protected:
             .Register<AnimatedWindow>("AnimatedWindow")
             .Register<BrokenWindow>("BrokenWindow")
             .Register<ArgWindow>("ArgWindow");
-
         world.CreateScene("test");
-        resources = &world.AddServer(std::make_unique<engine::Resources>(dir, registry));
-        ui = &world.AddServer(std::make_unique<engine::UiServer>(world));
-        world.AddServer(std::make_unique<engine::TweenServer>(world));
         previousSink = engine::EngineLog::SetSink(
             [this](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });
         game::UI::Init();
@@ -130,11 +116,23 @@ protected:
                                       &controller().Canvas()->transform());
     }
 
-    std::filesystem::path dir;
-    engine::TypeRegistry registry;
-    engine::World world;
-    engine::Resources* resources = nullptr;
-    engine::UiServer* ui = nullptr;
+    static std::filesystem::path TestDir() {
+        return std::filesystem::temp_directory_path() /
+               ("varnolt-ui-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    static game::GameWorldOptions OptionsFor(const std::filesystem::path& resources) {
+        game::GameWorldOptions options;
+        options.resourcesDir = resources;
+        return options;
+    }
+
+    std::filesystem::path dir = TestDir();
+    game::GameWorld game{OptionsFor(dir)};
+    engine::TypeRegistry& registry = game.registry();
+    engine::World& world = game.world();
+    engine::Resources* resources = &game.resources();
+    engine::UiServer* ui = &game.ui();
     engine::UiDriver driver{world};
     engine::EngineLog::Sink previousSink;
     std::vector<std::string> logged;

@@ -347,10 +347,10 @@ TEST(WindowsControllerTemplateTest, MissingControllerTemplateIsNotFound) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("varnolt-ui-empty-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    engine::TypeRegistry registry;
-    engine::World world;
-    world.CreateScene("test");
-    world.AddServer(std::make_unique<engine::Resources>(dir, registry));
+    game::GameWorldOptions options;
+    options.resourcesDir = dir;
+    game::GameWorld game(options);
+    game.world().CreateScene("test");
     try {
         UI::Init();
         FAIL() << "expected an error";

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiServer.h"
+#include "game/core/GameWorld.h"
 #include "game/util/CanvasExtensions.h"
 #include "game/util/EnumHelper.h"
 #include "game/util/LogGUI.h"
@@ -43,8 +44,9 @@ TEST(CanvasExtensionsTest, ViewportAndScreenPointsRelativeToTheCanvasCentre) {
 }
 
 TEST(CanvasExtensionsTest, ALiveCanvasUsesItsOwnRectangleAndScreen) {
-    engine::World world;
-    auto& ui = world.AddServer(std::make_unique<engine::UiServer>(world));
+    game::GameWorld game{game::GameWorldOptions{}};
+    engine::World& world = game.world();
+    engine::UiServer& ui = game.ui();
     // Twice the reference resolution: the canvas stays 1080x1920 units over 2160x3840 pixels.
     ui.SetScreen({2160, 3840, engine::Rect{0, 0, 2160, 3840}});
     engine::GameObject& object = world.CreateGameObject("Canvas");

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioServer.h"
+
+namespace engine {
+
+// A clip the null mixer was asked to play, as it would have sounded when it started.
+struct PlayedClip {
+    AudioVoice voice = 0;
+    std::string clip;
+    float volume = 1.0F;         // as asked
+    float audibleVolume = 1.0F;  // after mute and master volume
+    int64_t frame = 0;           // the world's frame count at the time; 0 outside a world
+};
+
+// Makes no sound and needs no device: the back end of headless runs and tests. It keeps what
+// would have played, so a test can read it. With no clip lengths to go by, a voice plays until
+// it is stopped.
+class NullAudioServer final : public AudioServer {
+public:
+    NullAudioServer() = default;
+    explicit NullAudioServer(const World& world) : _world(&world) {}
+
+    std::string_view driverName() const override { return "null"; }
+
+    // Every clip started, in order, stopped or not.
+    const std::vector<PlayedClip>& played() const { return _played; }
+    // The voices not stopped yet, in the order they started.
+    const std::vector<AudioVoice>& playing() const { return _playing; }
+    bool IsPlaying(AudioVoice voice) const;
+
+protected:
+    void StartVoice(AudioVoice voice, std::string_view clip, float volume) override;
+    void StopVoice(AudioVoice voice) override;
+    void StopAllVoices() override { _playing.clear(); }
+
+private:
+    const World* _world = nullptr;
+    std::vector<PlayedClip> _played;
+    std::vector<AudioVoice> _playing;
+};
+
+}  // namespace engine
