@@ -25,16 +25,15 @@ using game::UI;
 
 class LifetimeTest : public uitest::UiFixture {
 protected:
-    // A second world with the same resources and servers as the fixture's, made while the
-    // fixture's lives: the newest, so that the facades reach it.
+    // A second world built like the fixture's, made while the fixture's lives: the newest, so
+    // that the facades would reach it if they read the newest world.
     struct SecondWorld {
-        SecondWorld(const std::filesystem::path& dir, engine::TypeRegistry& registry) {
+        explicit SecondWorld(const std::filesystem::path& dir) : game(OptionsFor(dir)) {
+            RegisterTestWindows(game.registry());
             world.CreateScene("test");
-            world.AddServer(std::make_unique<engine::Resources>(dir, registry));
-            world.AddServer(std::make_unique<engine::UiServer>(world));
-            world.AddServer(std::make_unique<engine::TweenServer>(world));
         }
-        engine::World world;
+        game::GameWorld game;
+        engine::World& world = game.world();
     };
 };
 
@@ -119,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LifetimeTest, EachWorldHasItsOwnWindowController) {
     game::WindowsController& outer = controller();
     {
-        SecondWorld second(dir, registry);
+        SecondWorld second(dir);
         EXPECT_FALSE(UI::HasController());
         UI::Init();
         game::WindowsController& inner = controller();
@@ -138,7 +137,7 @@ TEST_F(LifetimeTest, EachWorldHasItsOwnWindowController) {
 TEST_F(LifetimeTest, DoTweenCountsTheFramesOfTheWorldThatRunsIt) {
     std::vector<float> values;
     UI::StartRoutine(game::Tween::DoTween(0.04F, [&](float v) { values.push_back(v); }));
-    SecondWorld idle(dir, registry);  // newer, and never stepped: its frames last no time
+    SecondWorld idle(dir);  // newer, and never stepped: its frames last no time
     Frames(5);
     ASSERT_FALSE(values.empty());
     EXPECT_EQ(values.back(), 1.0F);

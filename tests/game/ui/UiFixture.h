@@ -70,16 +70,7 @@ protected:
         fs::copy(source / "tests/game/ui/resources", dir,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 
-        // The game's own types are the builder's; only the tests' windows are added here.
-        registry.Register<PlainWindow>("PlainWindow")
-            .Register<OtherWindow>("OtherWindow")
-            .Register<ThirdWindow>("ThirdWindow")
-            .Register<FrontWindow>("FrontWindow")
-            .Register<MidWindow>("MidWindow")
-            .Register<DimWindow>("DimWindow")
-            .Register<AnimatedWindow>("AnimatedWindow")
-            .Register<BrokenWindow>("BrokenWindow")
-            .Register<ArgWindow>("ArgWindow");
+        RegisterTestWindows(registry);
         world.CreateScene("test");
         previousSink = engine::EngineLog::SetSink(
             [this](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });
@@ -120,6 +111,18 @@ protected:
         return std::filesystem::temp_directory_path() /
                ("varnolt-ui-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    // The game's own types are the builder's; only the tests' windows are added to them.
+    static void RegisterTestWindows(engine::TypeRegistry& registry) {
+        registry.Register<PlainWindow>("PlainWindow")
+            .Register<OtherWindow>("OtherWindow")
+            .Register<ThirdWindow>("ThirdWindow")
+            .Register<FrontWindow>("FrontWindow")
+            .Register<MidWindow>("MidWindow")
+            .Register<DimWindow>("DimWindow")
+            .Register<AnimatedWindow>("AnimatedWindow")
+            .Register<BrokenWindow>("BrokenWindow")
+            .Register<ArgWindow>("ArgWindow");
     }
     static game::GameWorldOptions OptionsFor(const std::filesystem::path& resources) {
         game::GameWorldOptions options;
