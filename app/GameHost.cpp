@@ -7,6 +7,7 @@
 #include "engine/platform/EngineLog.h"
 #include "engine/tween/TweenServer.h"
 #include "engine/ui/UiServer.h"
+#include "game/base/GameLayers.h"
 #include "game/race/HeadlessRace.h"
 
 namespace app {
@@ -25,6 +26,7 @@ GameHost::GameHost(const HostOptions& options) : _options(options) {
     config.headless = options.headless;
     config.buildScenes = kBuildScenes;
     _world = std::make_unique<engine::World>(std::move(config));
+    game::InstallGameLayers(*_world);
     // Physics first: colliders and canvases join their servers when they are enabled, so every
     // server exists before the first object does.
     _world->AddServer(std::make_unique<engine::PhysicsServer>());

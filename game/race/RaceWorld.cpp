@@ -7,6 +7,7 @@
 #include "engine/spline/SplineTypes.h"
 #include "engine/tween/TweenServer.h"
 #include "engine/tween/TweenTypes.h"
+#include "game/base/GameLayers.h"
 #include "game/race/RaceTypes.h"
 
 namespace game {
@@ -22,6 +23,7 @@ void RaceWorld::RegisterTypes(engine::TypeRegistry& registry) {
 RaceWorld::RaceWorld(const std::filesystem::path& resourcesRoot) {
     RegisterTypes(_registry);
     _world = std::make_unique<engine::World>();
+    InstallGameLayers(*_world);
     _physics = &_world->AddServer(std::make_unique<engine::PhysicsServer>());
     _tweens = &_world->AddServer(std::make_unique<engine::TweenServer>(*_world));
     _resources = &_world->AddServer(std::make_unique<engine::Resources>(resourcesRoot, _registry));
