@@ -21,6 +21,8 @@ World* g_newest = nullptr;
 // The world whose frame, notification or callback runs on this thread, if any.
 thread_local World* t_running = nullptr;
 
+constexpr size_t kDestroyQueueCapacity = 64;
+
 }  // namespace
 
 void ReportCallbackException(const char* where, const Component* component) {
@@ -49,6 +51,13 @@ World::World(WorldConfig config)
       _deviceId(_config.deviceId),
       _persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
     _persistent->_loaded = true;
+    // Room for a busy frame's destroys, so the queues do not grow in the middle of a game.
+    for (auto* queue : {&_destroyObjects, &_destroyingObjects}) {
+        queue->reserve(kDestroyQueueCapacity);
+    }
+    for (auto* queue : {&_destroyComponents, &_destroyingComponents}) {
+        queue->reserve(kDestroyQueueCapacity);
+    }
     const std::lock_guard lock(g_worldsMutex);
     _previousCurrent = g_newest;
     if (g_newest != nullptr) {
