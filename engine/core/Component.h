@@ -94,6 +94,7 @@ private:
     bool _startQueued = false;
     bool _destroyQueued = false;
     uint8_t _hooks = kHookAll;
+    RoutineTask* _routines = nullptr;  // the head of this component's routines, kept by the world
 };
 
 }  // namespace engine

@@ -41,24 +41,26 @@ const Time& TimeOf(const RoutineTask* task) {
 
 // Each wait is written straight into the task, so the awaiter carries nothing to destroy.
 Routine::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
-    task->wait = WaitState{WaitKind::Frame, TimeOf(task).frameCount, 0.0, {}};
+    task->wait = WaitState{WaitKind::Frame, TimeOf(task).frameCount, 0, {}};
     return {};
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(Seconds s) {
     const Time& t = TimeOf(task);
-    task->wait = WaitState{WaitKind::ScaledTime, t.frameCount, t.time + s.seconds, {}};
+    task->wait =
+        WaitState{WaitKind::ScaledTime, t.frameCount, t.ticks + Time::ToTicks(s.seconds), {}};
     return {};
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(RealSeconds s) {
     const Time& t = TimeOf(task);
-    task->wait = WaitState{WaitKind::RealTime, t.frameCount, t.unscaledTime + s.seconds, {}};
+    task->wait =
+        WaitState{WaitKind::RealTime, t.frameCount, t.unscaledTicks + Time::ToTicks(s.seconds), {}};
     return {};
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(const Until& u) {
-    task->wait = WaitState{WaitKind::Condition, TimeOf(task).frameCount, 0.0, u.condition};
+    task->wait = WaitState{WaitKind::Condition, TimeOf(task).frameCount, 0, u.condition};
     return {};
 }
 

@@ -40,7 +40,7 @@ enum class WaitKind : uint8_t { None, Frame, ScaledTime, RealTime, Condition };
 struct WaitState {
     WaitKind kind = WaitKind::None;
     int64_t afterFrame = 0;  // never resumes in the frame it started waiting
-    double until = 0.0;
+    int64_t untilTicks = 0;  // of Time::ticks or Time::unscaledTicks, by kind
     std::function<bool()> condition;
 };
 
@@ -121,7 +121,8 @@ struct RoutineHandle {
 
 // The scheduler's record of one started routine (top level plus whatever it awaits nested).
 // It owns the coroutine frames: a routine still waiting when the world goes away is freed
-// here, running its locals' destructors.
+// here, running its locals' destructors. Records are kept in slots and reused, so starting a
+// routine allocates nothing but its coroutine frame.
 struct RoutineTask {
     RoutineTask() = default;
     ~RoutineTask() {
@@ -132,7 +133,7 @@ struct RoutineTask {
     RoutineTask(const RoutineTask&) = delete;
     RoutineTask& operator=(const RoutineTask&) = delete;
 
-    uint64_t id = 0;
+    uint64_t id = 0;  // slot index and the slot's generation, see RoutineScheduler
     World* world = nullptr;
     Component* owner = nullptr;
     Routine::Handle root;
@@ -140,6 +141,14 @@ struct RoutineTask {
     WaitState wait;
     bool running = false;
     bool stopped = false;
+
+    // The scheduler's links: every live routine in start order, and the owner's routines.
+    uint64_t serial = 0;  // start order
+    RoutineTask* previous = nullptr;
+    RoutineTask* next = nullptr;
+    RoutineTask** ownerList = nullptr;  // the head of the owner's list
+    RoutineTask* ownerPrevious = nullptr;
+    RoutineTask* ownerNext = nullptr;
 };
 
 }  // namespace engine

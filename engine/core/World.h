@@ -8,12 +8,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneOperation.h"
+#include "engine/core/ScratchPool.h"
 #include "engine/core/Server.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Paths.h"
@@ -36,7 +41,9 @@ struct WorldConfig {
 using SceneBuilder = std::function<void(World& world, Scene& scene)>;
 
 // One running game: its scenes and objects, the frame loop, time, random numbers, routines,
-// preferences and servers. The engine layer's root; World::Current() is the running one.
+// preferences, layers and servers. The engine layer's root.
+//
+// A world belongs to the thread that steps it: everything but Post is called from there.
 class World {
 public:
     explicit World(WorldConfig config = {});
@@ -44,11 +51,19 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // The world whose frame, notification or callback is running on this thread (Step,
+    // NotifyPause, NotifyFocus, Quit, LoadScene, DestroyImmediate, StartRoutine and every
+    // guarded callback name their world for their duration, and restore the one before
+    // after), so a second world in the process never sees the first one's objects. Outside of
+    // those it is the newest live world. Current() throws std::logic_error when there is none.
     static World& Current();
     static World* CurrentOrNull();
 
     Time& time() { return _time; }
     const Time& time() const { return _time; }
+    // This world's layer names: the engine's own until the game names the rest.
+    Layers& layers() { return _layers; }
+    const Layers& layers() const { return _layers; }
     Random& random() { return _random; }
     Preferences& preferences() { return _preferences; }
     const Paths& paths() const { return _config.paths; }
@@ -90,7 +105,11 @@ public:
     Scene* GetSceneByBuildIndex(int index) const;
     Scene& persistentScene() { return *_persistent; }
 
-    // The frame loop: one call runs one whole frame of realDelta seconds.
+    // The frame loop: one call runs one whole frame of realDelta seconds, in this order:
+    // servers' input; fixed steps (each: OnFixedUpdate, the servers' fixed step); OnStart of
+    // new components; OnUpdate; posted work (see Post); routines resume; servers' update
+    // (tweens); OnLateUpdate; servers' late update; pending destroys; scene operations and
+    // the destroys they cause; servers' render.
     void Step(float realDelta);
     int64_t frameCount() const { return _time.frameCount; }
 
@@ -139,17 +158,53 @@ public:
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StopRoutine(RoutineHandle handle);
     bool IsRunning(RoutineHandle handle) const;
-    void StopRoutinesOf(const Component& owner);
+    void StopRoutinesOf(Component& owner);
     size_t routineCount() const;
 
     // Runs a callback guarded the way every engine callback is: an escaping exception is
     // logged with where it came from, and the caller goes on.
     void Guard(const char* where, const Component* component, const std::function<void()>& fn);
 
+    // Hands work to the thread that steps this world; callable from any thread, as long as
+    // the world outlives the call. Work runs once, in post order, in the next frame's posted
+    // work stage (after OnUpdate, before routines resume, so a routine waiting for its result
+    // goes on in the same frame), guarded like a callback. Work posted by posted work runs a
+    // frame later; work still waiting when the world goes is dropped unrun.
+    void Post(std::function<void()> work);
+
 private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
+
+    // Names this world as the running one on this thread for the scope's duration.
+    class RunningScope {
+    public:
+        explicit RunningScope(World& world);
+        ~RunningScope();
+        RunningScope(const RunningScope&) = delete;
+        RunningScope& operator=(const RunningScope&) = delete;
+
+    private:
+        World* _previous;
+    };
+
+    // Marks the stretch in which object callbacks may be on the stack, where tearing objects
+    // down at once would pull them from under their own running code. Names the world as
+    // running, too.
+    class CallbackScope {
+    public:
+        explicit CallbackScope(World& world) : _running(world), _world(world) {
+            ++_world._callbackDepth;
+        }
+        ~CallbackScope() { --_world._callbackDepth; }
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+
+    private:
+        RunningScope _running;
+        World& _world;
+    };
 
     void OnComponentAdded(Component& component);
     void ActivateTree(GameObject& object);
@@ -169,16 +224,12 @@ private:
     void RunFixedSteps();
     void RunStarts();
     void RunHook(std::vector<Component*>& list, void (Component::*hook)(), const char* where);
-    void RunRoutines();
-    bool ReadyToResume(const RoutineTask& task) const;
-    void ResumeTask(RoutineTask& task);
     void ProcessDestroys();
     void ProcessSceneOperations();
     void UnloadSceneNow(Scene& scene);
     void UnloadAllScenes();
     void RetireScene(Scene& scene);
     void DestroyRetiredScenes();
-    static void ReportException(const char* where, const Component* component);
     void BuildScene(Scene& scene);
     void ForEachComponent(const std::function<void(Component&)>& fn);
 
@@ -188,6 +239,8 @@ private:
 
     WorldConfig _config;
     Time _time;
+    Clock _clock{_time};
+    Layers _layers;
     Random _random;
     Preferences _preferences;
     std::string _deviceId;
@@ -206,11 +259,17 @@ private:
     std::vector<Ref<Component>> _startQueue;
     std::vector<Ref<GameObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
+    // The queues' other halves: a destroy pass works through these while new destroys queue
+    // up in the first ones, and both keep their capacity.
+    std::vector<Ref<GameObject>> _destroyingObjects;
+    std::vector<Ref<Component>> _destroyingComponents;
+    ScratchPool<Ref<Component>> _componentScratch;
+    ScratchPool<Ref<GameObject>> _objectScratch;
     bool _listsNeedCompaction = false;
     int _callbackDepth = 0;  // > 0 while a frame or a notification runs callbacks
 
-    std::vector<std::unique_ptr<RoutineTask>> _routines;
-    uint64_t _lastRoutineId = 0;
+    RoutineScheduler _routines{*this};
+    MainThreadQueue _posted;
 
     std::vector<std::unique_ptr<Server>> _servers;
     std::unordered_map<std::type_index, Server*> _serverIndex;
@@ -230,7 +289,9 @@ void World::CollectOfType(const GameObject& object, bool includeInactive, std::v
         return;
     }
     for (const auto& c : object.components()) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !object.IsDestroying()) {
+        // As GetComponent does, a component waiting to be destroyed is no longer found.
+        if (auto* t = dynamic_cast<T*>(c.get());
+            t != nullptr && !c->_destroyQueued && !object.IsDestroying()) {
             out.push_back(t);
             if (firstOnly) {
                 return;

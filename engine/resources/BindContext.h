@@ -12,6 +12,7 @@
 namespace engine {
 
 class GameObject;
+class Layers;
 class Scene;
 class Template;
 class TypeRegistry;
@@ -45,8 +46,10 @@ public:
     explicit BindContext(const TypeRegistry& registry) : _registry(registry) {}
 
     const TypeRegistry& registry() const { return _registry; }
+    // The layer names of the world being built; none: the engine's own names alone.
     // The value of an enumeration member by name; false when there is no such member.
     bool EnumValue(std::type_index type, std::string_view name, long long& value) const;
+    const Layers* layers = nullptr;
     Location where;
     GameObject* scopeRoot = nullptr;
     std::function<const Template*(std::string_view path)> findTemplate;

@@ -103,12 +103,14 @@ void FieldCodec<Quat>::Read(const nlohmann::json& j, Quat& out, BindContext&) {
     out = Quat(q[3], q[0], q[1], q[2]);
 }
 
-void FieldCodec<LayerMask>::Read(const nlohmann::json& j, LayerMask& out, BindContext&) {
-    auto layerOf = [](const nlohmann::json& name) {
+void FieldCodec<LayerMask>::Read(const nlohmann::json& j, LayerMask& out, BindContext& ctx) {
+    static const Layers kEngineLayers;
+    const Layers& layers = ctx.layers != nullptr ? *ctx.layers : kEngineLayers;
+    auto layerOf = [&layers](const nlohmann::json& name) {
         if (!name.is_string()) {
             throw BindError("expected layer names, found " + JsonKind(name));
         }
-        const auto layer = Layers::NameToLayer(name.get<std::string>());
+        const auto layer = layers.NameToLayer(name.get<std::string>());
         if (!layer) {
             throw BindError("unknown layer " + name.dump());
         }

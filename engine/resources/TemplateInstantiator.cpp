@@ -39,6 +39,7 @@ std::string ParentOf(const std::string& path) {
 
 TemplateInstantiator::TemplateInstantiator(World& world, Resources& resources)
     : _world(world), _resources(resources), _ctx(resources.registry()) {
+    _ctx.layers = &world.layers();
     _ctx.findTemplate = [&resources](std::string_view path) {
         return resources.FindTemplate(path);
     };
@@ -205,8 +206,9 @@ void TemplateInstantiator::ApplyNode(const nlohmann::json& node, GameObject& obj
     if (auto it = node.find("layer"); it != node.end()) {
         if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < Layers::kCount) {
             object.SetLayer(it->get<int>());
-        } else if (auto layer = it->is_string() ? Layers::NameToLayer(it->get<std::string>())
-                                                : std::nullopt) {
+        } else if (auto layer = it->is_string()
+                                    ? _world.layers().NameToLayer(it->get<std::string>())
+                                    : std::nullopt) {
             object.SetLayer(*layer);
         } else {
             Fail("unknown layer " + it->dump());

@@ -16,6 +16,7 @@
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiServer.h"
 #include "engine/ui/UiTypes.h"
+#include "game/base/GameLayers.h"
 #include "game/core/CoreTypes.h"
 #include "game/race/RaceTypes.h"
 #include "game/ui/UiTypes.h"
@@ -87,8 +88,8 @@ GameWorld::GameWorld(GameWorldOptions options)
     : _options(std::move(options)), _drivers(GameDrivers::From(_options)) {
     RegisterAllTypes(_registry);
     _world = std::make_unique<engine::World>(ConfigOf(_options));
-    // The game's layer table goes in here, once per world and before any object exists:
-    // game::InstallGameLayers(*_world);  (game/base/GameLayers.h)
+    // Before any object exists: templates and masks name the game's layers.
+    game::InstallGameLayers(*_world);
     AddServers();
     _world->SetSceneBuilder(
         [this](engine::World& world, engine::Scene& scene) { BuildScene(world, scene); });

@@ -53,9 +53,10 @@ RaceReport::Winner ToReport(RaceDriver::Winner winner) {
 constexpr float kGrace = 1.0F;
 constexpr int kMaxAlignFrames = 8;
 
+// The clocks count whole ticks, so the frame clock meets the physics clock exactly.
 bool PhysicsInStep(const engine::World& world) {
     const engine::Time& t = world.time();
-    return t.time - t.fixedTime < 1e-4;
+    return t.ticks == t.fixedTicks;
 }
 
 }  // namespace

@@ -406,5 +406,63 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefusedWithAWarning) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Host"));
 }
 
+Routine Tagger(std::vector<std::string>& log, std::string tag) {
+    for (;;) {
+        co_await NextFrame{};
+        log.push_back(tag);
+    }
+}
+
+TEST_F(RoutineTest, AStaleHandleNeverReachesTheRoutineThatTakesItsPlace) {
+    int first = 0;
+    int second = 0;
+    RoutineHandle old = host.StartRoutine(Ticker(first));
+    host.StopRoutine(old);
+    RoutineHandle reused = host.StartRoutine(Ticker(second));  // may sit where the old one did
+    EXPECT_NE(old, reused);
+    EXPECT_FALSE(world.IsRunning(old));
+    host.StopRoutine(old);
+    EXPECT_TRUE(world.IsRunning(reused));
+    world.Step(kFrame);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(world.routineCount(), 1U);
+}
+
+TEST_F(RoutineTest, RoutinesResumeInStartOrderWhateverPlacesTheyReuse) {
+    std::vector<std::string> log;
+    std::vector<RoutineHandle> early;
+    for (const char* tag : {"a", "b", "c"}) {
+        early.push_back(host.StartRoutine(Tagger(log, tag)));
+    }
+    host.StopRoutine(early[0]);
+    host.StopRoutine(early[1]);
+    host.StartRoutine(Tagger(log, "d"));
+    host.StartRoutine(Tagger(log, "e"));
+    world.Step(kFrame);
+    EXPECT_THAT(log, ElementsAre("c", "d", "e"));
+}
+
+TEST_F(RoutineTest, StoppingAnOwnersRoutinesLeavesOtherOwnersRunning) {
+    Host& other = go.AddComponent<Host>();
+    GameObject& elsewhere = world.CreateGameObject("Elsewhere");
+    Host& third = elsewhere.AddComponent<Host>();
+    std::vector<std::string> log;
+    // Interleaved, so neither the start order nor the places group them by owner.
+    host.StartRoutine(Tagger(log, "host1"));
+    other.StartRoutine(Tagger(log, "other1"));
+    third.StartRoutine(Tagger(log, "third1"));
+    host.StartRoutine(Tagger(log, "host2"));
+    other.StartRoutine(Tagger(log, "other2"));
+    host.StopAllRoutines();
+    EXPECT_EQ(world.routineCount(), 3U);
+    elsewhere.SetActive(false);
+    EXPECT_EQ(world.routineCount(), 2U);
+    world.Step(kFrame);
+    EXPECT_THAT(log, ElementsAre("other1", "other2"));
+    world.Destroy(other);
+    world.Step(kFrame);
+    EXPECT_EQ(world.routineCount(), 0U);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -8,6 +8,8 @@
 namespace engine::test {
 namespace {
 
+class Host : public Component {};
+
 class FixedCounter : public Component {
 public:
     void OnFixedUpdate() override {
@@ -105,6 +107,54 @@ TEST(TimeTest, UpdateSeesTheFrameDeltaAfterFixedSteps) {
     for (float d : r.fixedDeltas) {
         EXPECT_FLOAT_EQ(d, 0.02F);
     }
+}
+
+Routine WaitOneSecond(int64_t& resumedAt, const World& world) {
+    co_await Seconds{1.0F};
+    resumedAt = world.frameCount();
+}
+
+TEST(TimeTest, ClocksCountWholeFramesAndStepsHoweverLongTheWorldLives) {
+    World world;
+    constexpr int64_t kFrames = 3 * 3600 * 60;  // three hours of headless frames
+    int misaligned = 0;
+    for (int64_t frame = 1; frame <= kFrames; ++frame) {
+        world.Step(kFrame);
+        // 0.1 s is six frames and five steps: the clocks meet there, exactly.
+        if (frame % 6 == 0 && world.time().fixedTime != world.time().time) {
+            ++misaligned;
+        }
+    }
+    const Time& t = world.time();
+    EXPECT_EQ(misaligned, 0);
+    EXPECT_EQ(t.time, 10800.0);
+    EXPECT_EQ(t.unscaledTime, 10800.0);
+    EXPECT_EQ(t.fixedTime, 10800.0);
+    EXPECT_EQ(t.deltaTime, kFrame);
+    EXPECT_EQ(t.ticks, t.fixedTicks);
+
+    // A wait started hours in lasts exactly as long as one started at once.
+    int64_t resumedAt = 0;
+    Host& host = world.CreateGameObject("Host").AddComponent<Host>();
+    const int64_t startedAt = world.frameCount();
+    host.StartRoutine(WaitOneSecond(resumedAt, world));
+    for (int i = 0; i < 70 && resumedAt == 0; ++i) {
+        world.Step(kFrame);
+    }
+    EXPECT_EQ(resumedAt - startedAt, 60);
+}
+
+TEST(TimeTest, RealDeltasRoundToWholeTicks) {
+    World world;
+    world.Step(0.0166713F);  // a measured desktop frame
+    EXPECT_EQ(world.time().unscaledTicks, 1000);
+    world.Step(0.0167F);
+    EXPECT_EQ(world.time().unscaledTicks, 2002);
+    EXPECT_EQ(world.time().unscaledTime, Time::ToSeconds(2002));
+    EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime, 0.0167F);
+    world.time().timeScale = 0.5F;
+    world.Step(0.0167F);
+    EXPECT_EQ(world.time().ticks - world.time().unscaledTicks, -501);
 }
 
 }  // namespace

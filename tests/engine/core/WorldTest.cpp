@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Layers.h"
@@ -77,17 +78,58 @@ TEST(WorldTest, NotificationsReachActiveEnabledComponentsAndQuitSavesOnce) {
 TEST(WorldTest, LayersOutsideTheTableAreRefused) {
     World world;
     GameObject& go = world.CreateGameObject("A");
-    go.SetLayer(*Layers::NameToLayer("Ground"));
+    go.SetLayer(8);
     EXPECT_EQ(go.layer(), 8);
     for (int bad : {-1, 32, 40}) {
         EXPECT_THROW(go.SetLayer(bad), std::out_of_range) << bad;
         EXPECT_EQ(go.layer(), 8) << bad;
     }
-    EXPECT_EQ(Layers::NameToLayer("NoSuchLayer"), std::nullopt);
-    EXPECT_EQ(Layers::NameToLayer(""), std::nullopt) << "unnamed slots are not a name";
-    EXPECT_EQ(Layers::LayerToName(9), "UI_FX");
     EXPECT_TRUE(LayerMask::Of(8).Contains(8));
     EXPECT_FALSE(LayerMask::Of(8).Contains(9));
+}
+
+TEST(LayersTest, TheEngineNamesOnlyItsOwnGenericLayers) {
+    const Layers layers;
+    const std::vector<std::pair<int, std::string_view>> named = {
+        {0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"}, {5, "UI"}};
+    for (int layer = 0; layer < Layers::kCount; ++layer) {
+        auto it = std::find_if(named.begin(), named.end(),
+                               [&](const auto& entry) { return entry.first == layer; });
+        EXPECT_EQ(layers.LayerToName(layer), it == named.end() ? "" : it->second) << layer;
+    }
+    for (const auto& [layer, name] : named) {
+        EXPECT_EQ(layers.NameToLayer(name), layer) << name;
+    }
+    EXPECT_EQ(layers.NameToLayer("Ground"), std::nullopt);
+    EXPECT_EQ(layers.NameToLayer(""), std::nullopt) << "unnamed slots are not a name";
+    EXPECT_EQ(layers.LayerToName(-1), "");
+    EXPECT_EQ(layers.LayerToName(32), "");
+}
+
+TEST(LayersTest, NamingTakesFreeSlotsOnlyAndMayBeRepeated) {
+    Layers layers;
+    layers.Name(8, "Ground");
+    layers.Name(8, "Ground");  // installing a table twice changes nothing
+    EXPECT_EQ(layers.NameToLayer("Ground"), 8);
+    EXPECT_EQ(layers.LayerToName(8), "Ground");
+    EXPECT_THROW(layers.Name(8, "Lava"), std::logic_error) << "slot already named";
+    EXPECT_THROW(layers.Name(9, "Ground"), std::logic_error) << "name already used";
+    EXPECT_THROW(layers.Name(4, "Sea"), std::logic_error) << "engine names stay";
+    EXPECT_THROW(layers.Name(9, ""), std::invalid_argument);
+    EXPECT_THROW(layers.Name(32, "Far"), std::out_of_range);
+    EXPECT_THROW(layers.Name(-1, "Far"), std::out_of_range);
+    EXPECT_EQ(layers.LayerToName(9), "") << "a refused name leaves the slot free";
+}
+
+TEST(LayersTest, EachWorldHasATableOfItsOwn) {
+    World first;
+    World second;
+    first.layers().Name(8, "Ground");
+    second.layers().Name(8, "Floor");
+    EXPECT_EQ(first.layers().NameToLayer("Ground"), 8);
+    EXPECT_EQ(second.layers().NameToLayer("Ground"), std::nullopt);
+    EXPECT_EQ(second.layers().LayerToName(8), "Floor");
+    EXPECT_EQ(World().layers().LayerToName(8), "") << "a new world starts from the engine's";
 }
 
 class Probe : public Component {};
@@ -110,6 +152,80 @@ TEST(WorldTest, FindObjectsOfTypeSearchesEveryLoadedSceneAndSkipsInactiveUnlessA
     EXPECT_EQ(hidden.GetComponentInChildren<Probe>(), nullptr);
     EXPECT_EQ(hidden.GetComponentInChildren<Probe>(true), &inactive);
     EXPECT_EQ(hiddenChild.GetComponentInParent<Probe>(), &inactive);
+}
+
+TEST(WorldTest, FindersSkipAComponentWaitingToBeDestroyedAsGetComponentDoes) {
+    World world;
+    GameObject& go = world.CreateGameObject("A");
+    Probe& doomed = go.AddComponent<Probe>();
+    Probe& kept = go.AddComponent<Probe>();
+    GameObject& other = world.CreateGameObject("B");
+    Probe& elsewhere = other.AddComponent<Probe>();
+    world.Destroy(doomed);
+
+    EXPECT_EQ(go.GetComponent<Probe>(), &kept);
+    EXPECT_EQ(world.FindObjectOfType<Probe>(), &kept);
+    EXPECT_THAT(world.FindObjectsOfType<Probe>(), UnorderedElementsAre(&kept, &elsewhere));
+    world.Destroy(kept);
+    EXPECT_EQ(go.GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(world.FindObjectOfType<Probe>(), &elsewhere);
+    EXPECT_THAT(world.FindObjectsOfType<Probe>(true), ElementsAre(&elsewhere));
+}
+
+// Notes which world World::Current() names from inside each kind of callback.
+class CurrentWatcher : public Component {
+public:
+    explicit CurrentWatcher(std::vector<World*>& seen) : _seen(seen) {}
+
+    void OnCreate() override { Note(); }
+    void OnStart() override {
+        Note();
+        StartRoutine(Watch());
+    }
+    void OnUpdate() override { Note(); }
+    void OnLateUpdate() override { Note(); }
+    void OnDestroy() override { Note(); }
+    void OnApplicationPause(bool) override { Note(); }
+
+    int routineChecks = 0;
+
+private:
+    void Note() { _seen.push_back(&World::Current()); }
+    Routine Watch() {
+        for (;;) {
+            Note();
+            ++routineChecks;
+            co_await NextFrame{};
+        }
+    }
+
+    std::vector<World*>& _seen;  // outlives the component, whose OnDestroy still notes
+};
+
+TEST(WorldTest, CurrentIsTheWorldWhoseCallbacksRunWhileTwoWorldsStepInTurn) {
+    std::vector<World*> seenByA;
+    std::vector<World*> seenByB;
+    auto first = std::make_unique<World>();
+    auto second = std::make_unique<World>();
+    CurrentWatcher& a = first->CreateGameObject("A").AddComponent<CurrentWatcher>(seenByA);
+    CurrentWatcher& b = second->CreateGameObject("B").AddComponent<CurrentWatcher>(seenByB);
+    for (int i = 0; i < 3; ++i) {
+        first->Step(kFrame);
+        second->Step(kFrame);
+    }
+    first->NotifyPause(true);
+    second->NotifyPause(true);
+    EXPECT_GE(a.routineChecks, 3);
+    EXPECT_GE(b.routineChecks, 3);
+    EXPECT_EQ(seenByA, std::vector<World*>(seenByA.size(), first.get()));
+    EXPECT_EQ(seenByB, std::vector<World*>(seenByB.size(), second.get()));
+    // Outside any callback the newest live world stands in.
+    EXPECT_EQ(&World::Current(), second.get());
+
+    seenByA.clear();
+    first->DestroyImmediate(a.gameObject());
+    EXPECT_THAT(seenByA, ElementsAre(first.get()));
+    EXPECT_EQ(&World::Current(), second.get()) << "restored after the call";
 }
 
 }  // namespace

@@ -74,12 +74,15 @@ public:
 
 class TemplateTest : public ::testing::Test {
 protected:
+    static constexpr int kGround = 8;
+
     void SetUp() override {
         registry.Register<Probe>("Probe").Register<Linker>("Linker");
         registry.RegisterStruct<Settings>("Settings");
         registry.RegisterEnum<Mode>(
             {{"Walk", Mode::Walk}, {"Swim", Mode::Swim}, {"Fly", Mode::Fly}});
         resources = std::make_unique<engine::Resources>(root, registry);
+        world.layers().Name(kGround, "Ground");  // a game's own layer
         world.CreateScene("test");
     }
     void Write(const std::string& path, const std::string& text) {
@@ -114,7 +117,7 @@ TEST_F(TemplateTest, BindsEveryFieldKind) {
     GameObject& fan = Make("Race/Fan");
     auto* p = fan.GetComponent<Probe>();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(fan.layer(), *engine::Layers::NameToLayer("Ground"));
+    EXPECT_EQ(fan.layer(), kGround);
     EXPECT_EQ(fan.tag(), "Player");
     EXPECT_FLOAT_EQ(fan.transform().localPosition().z, 3.0F);
     EXPECT_NEAR((fan.transform().rotation() * engine::kForward).x, 1.0F, 1e-5);
@@ -125,7 +128,8 @@ TEST_F(TemplateTest, BindsEveryFieldKind) {
     EXPECT_FLOAT_EQ(p->offset.z, -1.0F);
     EXPECT_FLOAT_EQ(p->tint.r, 1.0F);
     EXPECT_NEAR(p->tint.a, 128.0F / 255.0F, 1e-6);
-    EXPECT_TRUE(p->mask.Contains(*engine::Layers::NameToLayer("Water")));
+    EXPECT_TRUE(p->mask.Contains(kGround));
+    EXPECT_TRUE(p->mask.Contains(engine::Layers::kWater));
     EXPECT_FALSE(p->mask.Contains(0));
     EXPECT_EQ(p->mode, Mode::Swim);
     EXPECT_EQ(p->steps, (std::vector<float>{1.0F, 2.5F}));
@@ -257,6 +261,21 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+TEST_F(TemplateTest, LayerNamesAreTheBuildingWorldsOwn) {
+    Write("Floor", R"({"name": "Floor", "layer": "Ground",
+                      "components": [{"type": "Probe", "mask": ["Ground"]}]})");
+    Write("Masked", R"({"name": "Masked", "components": [{"type": "Probe", "mask": ["Ground"]}]})");
+    engine::World bare;  // knows the engine's layers only
+    bare.CreateScene("bare");
+    const engine::Template* floor = resources->FindTemplate("Floor");
+    EXPECT_THROW(resources->Instantiate(bare, *floor), TemplateError);
+    EXPECT_THROW(resources->Instantiate(bare, *resources->FindTemplate("Masked")), TemplateError);
+    EXPECT_TRUE(bare.activeScene()->roots().empty()) << "a failed build leaves nothing";
+    GameObject& made = resources->Instantiate(world, *floor);
+    EXPECT_EQ(made.layer(), kGround);
+    EXPECT_EQ(made.GetComponent<Probe>()->mask, engine::LayerMask::Of(kGround));
+}
 
 TEST_F(TemplateTest, PrototypeStaysInactiveAndRemembersItsTemplate) {
     Write("P", R"({"name": "P", "components": [{"type": "Probe", "count": 4}]})");

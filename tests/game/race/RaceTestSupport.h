@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/resources/Resources.h"
@@ -38,7 +37,7 @@ inline engine::GameObject& AddBox(engine::World& world, const std::string& name,
                                   const engine::Vec3& center, const engine::Vec3& size,
                                   bool trigger = false) {
     engine::GameObject& o = world.CreateGameObject(name);
-    o.SetLayer(*engine::Layers::NameToLayer(layer));
+    o.SetLayer(*world.layers().NameToLayer(layer));
     o.transform().SetPosition(center);
     auto& box = o.AddComponent<engine::BoxCollider>();
     box.size = size;

@@ -1,0 +1,145 @@
+// The lifecycle of components: OnCreate, OnEnable and OnDisable as objects switch on and off,
+// OnStart before a component's first update, and the per-frame hooks.
+#include "engine/core/CallbackGuard.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+void World::OnComponentAdded(Component& component) {
+    if (component._hooks & kHookUpdate) {
+        _updateList.push_back(&component);
+    }
+    if (component._hooks & kHookLateUpdate) {
+        _lateUpdateList.push_back(&component);
+    }
+    if (component._hooks & kHookFixedUpdate) {
+        _fixedUpdateList.push_back(&component);
+    }
+    if (component._gameObject->activeInHierarchy()) {
+        CreateComponent(component);
+        // OnCreate may have switched the object off; then OnEnable waits for its activation.
+        if (component._enabled && component._gameObject->activeInHierarchy()) {
+            EnableComponent(component);
+        }
+    }
+}
+
+void World::CreateComponent(Component& component) {
+    if (component._created) {
+        return;
+    }
+    component._created = true;
+    Guard("OnCreate", &component, [&] { component.OnCreate(); });
+}
+
+void World::EnableComponent(Component& component) {
+    if (component._enabledState) {
+        return;
+    }
+    component._enabledState = true;
+    if (!component._started && !component._startQueued) {
+        component._startQueued = true;
+        _startQueue.emplace_back(&component);
+    }
+    Guard("OnEnable", &component, [&] { component.OnEnable(); });
+}
+
+void World::DisableComponent(Component& component) {
+    if (!component._enabledState) {
+        return;
+    }
+    component._enabledState = false;
+    Guard("OnDisable", &component, [&] { component.OnDisable(); });
+}
+
+void World::ActivateTree(GameObject& object) {
+    object._activeInHierarchy = true;
+    // Callbacks may add or remove components and children: walk handles to what is there now.
+    {
+        auto components = _componentScratch.Borrow();
+        for (const auto& c : object._components) {
+            components->emplace_back(c.get());
+        }
+        for (const Ref<Component>& ref : *components) {
+            Component* c = ref.get();
+            if (c == nullptr || !object._activeInHierarchy) {
+                continue;
+            }
+            CreateComponent(*c);
+            if (c->_enabled && object._activeInHierarchy) {
+                EnableComponent(*c);
+            }
+        }
+    }
+    auto children = _objectScratch.Borrow();
+    for (const auto& child : object._children) {
+        children->emplace_back(child.get());
+    }
+    for (const Ref<GameObject>& ref : *children) {
+        GameObject* child = ref.get();
+        if (child != nullptr && child->_activeSelf && object._activeInHierarchy &&
+            !child->_activeInHierarchy) {
+            ActivateTree(*child);
+        }
+    }
+}
+
+void World::DeactivateTree(GameObject& object) {
+    object._activeInHierarchy = false;
+    {
+        auto components = _componentScratch.Borrow();
+        for (const auto& c : object._components) {
+            components->emplace_back(c.get());
+        }
+        for (const Ref<Component>& ref : *components) {
+            if (Component* c = ref.get()) {
+                StopRoutinesOf(*c);
+                DisableComponent(*c);
+            }
+        }
+    }
+    auto children = _objectScratch.Borrow();
+    for (const auto& child : object._children) {
+        children->emplace_back(child.get());
+    }
+    for (const Ref<GameObject>& ref : *children) {
+        GameObject* child = ref.get();
+        if (child != nullptr && child->_activeInHierarchy) {
+            DeactivateTree(*child);
+        }
+    }
+}
+
+void World::RunStarts() {
+    // Starts queued by other starts run in the same pass.
+    for (size_t i = 0; i < _startQueue.size(); ++i) {
+        Component* c = _startQueue[i].get();
+        if (c == nullptr || c->_started || c->_destroyQueued) {
+            continue;
+        }
+        if (!c->isActiveAndEnabled()) {
+            c->_startQueued = false;  // queued again on the next enable
+            continue;
+        }
+        c->_started = true;
+        Guard("OnStart", c, [&] { c->OnStart(); });
+    }
+    _startQueue.clear();
+}
+
+void World::RunHook(std::vector<Component*>& list, void (Component::*hook)(), const char* where) {
+    const size_t count = list.size();  // components added during the pass wait for next frame
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c == nullptr || !c->_started || !c->_enabledState) {
+            continue;
+        }
+        try {
+            (c->*hook)();
+        } catch (...) {
+            ReportCallbackException(where, c);
+        }
+    }
+}
+
+}  // namespace engine
