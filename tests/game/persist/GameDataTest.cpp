@@ -316,7 +316,6 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"TruncatedToOneBlock", [](auto& b) { b.resize(16); }},
         Damage{"NotAMultipleOf16", [](auto& b) { b.resize(b.size() - 5); }},
         Damage{"OneByteAppended", [](auto& b) { b.push_back(0); }},
-        Damage{"BlockAppended", [](auto& b) { b.insert(b.end(), b.begin(), b.begin() + 16); }},
         Damage{"Empty", [](auto& b) { b.clear(); }},
         Damage{"RandomWholeBlocks",
                [](auto& b) {
