@@ -79,7 +79,8 @@ int GameData::TakeRefusedValues() {
 
 bool GameData::TakeLoaded(DataSave save, std::string& error, const char* what) {
     _lastSave = std::move(save);
-    int refused = SavedStateCheck::Check(_lastSave.local);
+    int refused = SavedStateCheck::Check(_lastSave.local) +
+                  SavedStateCheck::Check(_lastSave.remote, "remote.");
     if (!LoadStructures(error)) {
         return false;
     }

@@ -67,6 +67,8 @@ bool IsIsoTime(std::string_view t) {
 // Counts and logs the refusals of one check.
 class Refusals {
 public:
+    explicit Refusals(std::string_view prefix) : _prefix(prefix) {}
+
     void Reset(uint32_t& value, uint32_t bound, const std::string& field, const char* domain) {
         if (value > bound) {
             Refuse(field + " = " + std::to_string(value) + " (" + domain + " " +
@@ -81,15 +83,32 @@ public:
         }
     }
     void Refuse(const std::string& what) {
-        LogRefusedSaveValue(what);
+        LogRefusedSaveValue(_prefix + what);
         ++count;
     }
     int count = 0;
+
+private:
+    std::string _prefix;
 };
 
 void CheckProgress(DataProgress& progress, Refusals& refusals) {
     refusals.Reset(progress.completed, SavedStateCheck::kMaxCompletedLevels, "progress.completed",
                    "more than");
+    std::vector<uint32_t> sequence;
+    for (size_t i = 0; i < progress.sequence.size(); ++i) {
+        const uint32_t id = progress.sequence[i];
+        if (id > SavedStateCheck::kMaxId) {
+            refusals.Refuse("progress.sequence[" + std::to_string(i) + "] = " + std::to_string(id) +
+                            " (more than " + std::to_string(SavedStateCheck::kMaxId) +
+                            "); dropped");
+        } else {
+            sequence.push_back(id);
+        }
+    }
+    if (sequence.size() != progress.sequence.size()) {
+        progress.sequence.assign(sequence.begin(), sequence.end());
+    }
     const size_t length = progress.sequence.size();
     if (progress.position >= length && !(length == 0 && progress.position == 0)) {
         refusals.Refuse("progress.position = " + std::to_string(progress.position) +
@@ -97,6 +116,8 @@ void CheckProgress(DataProgress& progress, Refusals& refusals) {
                         "); reset to 0");
         progress.position = 0;
     }
+    refusals.Reset(progress.levelReward.itemId, SavedStateCheck::kMaxId,
+                   "progress.levelReward.itemId", "more than");
     float& reward = progress.levelReward.progress;
     if (!std::isfinite(reward) || reward < 0.0F || reward > 100.0F) {
         refusals.Refuse("progress.levelReward.progress = " + ToText(reward) +
@@ -138,8 +159,8 @@ void CheckBuffs(DataBuffs& buffs, Refusals& refusals) {
 
 }  // namespace
 
-int SavedStateCheck::Check(DataGame& data) {
-    Refusals refusals;
+int SavedStateCheck::Check(DataGame& data, std::string_view prefix) {
+    Refusals refusals(prefix);
     CheckProgress(data.progress, refusals);
     CheckTimeRewards(data.timeRewards, refusals);
     CheckBuffs(data.buffs, refusals);

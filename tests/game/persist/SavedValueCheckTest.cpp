@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -159,6 +160,14 @@ INSTANTIATE_TEST_SUITE_P(
                  [](DataGame& g) { g.progress.completed = 2147483685U; },
                  [](DataGame& g) { g.progress.completed = 0; },
                  {"progress.completed = 2147483685 (more than 1000000); reset to 0"}},
+        BadValue{"LevelIdNegative",
+                 [](DataGame& g) { g.progress.sequence[3] = static_cast<uint32_t>(-22); },
+                 [](DataGame& g) { g.progress.sequence.erase(g.progress.sequence.begin() + 3); },
+                 {"progress.sequence[3] = 4294967274 (more than 2147483647); dropped"}},
+        BadValue{"RewardItemNegative",
+                 [](DataGame& g) { g.progress.levelReward.itemId = 4294967295U; },
+                 [](DataGame& g) { g.progress.levelReward.itemId = 0; },
+                 {"progress.levelReward.itemId = 4294967295 (more than 2147483647); reset to 0"}},
         BadValue{"PositionPastTheSequence",
                  [](DataGame& g) { g.progress.position = 40; },
                  [](DataGame& g) { g.progress.position = 0; },
@@ -230,6 +239,86 @@ TEST(SavedValueCheck, AGoodStateIsTakenWholeAndNothingIsKept) {
     EXPECT_EQ(log.CountErrors(), 0U);
     EXPECT_EQ(r.KeptCopy, "");
     EXPECT_TRUE(KeptSaves::List(dir.File("game.dat")).empty());
+}
+
+// The remote record is handed to no holder, but every save writes it back: it is checked too.
+TEST_F(SavedValueCheckTest, TheRemoteRecordIsCheckedToo) {
+    DataGame remote = GoodState();
+    remote.buffs.buffs[0].type = EnumBuffType(9);
+    remote.timeRewards.offline.lastEntryTime = "2026-12-23T11:25:1\x83Z";
+    ASSERT_TRUE(Persister::SaveToFile(test::SaveOf(GoodState(), remote), SaveFile(),
+                                      Extensions::Reverse(test::kDeviceId))
+                    .IsOk());
+    engine::test::LogCapture log;
+    auto data = NewGameData();
+    const LoadOrCreateResult r = data->TryLoadOrCreateNew();
+    ASSERT_EQ(r.Status, LoadOrCreateStatus::LOAD);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "Saved value not taken: remote.buffs.buffs[0].type = 9 (not a buff "
+                             "type); dropped"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "Saved value not taken: remote.timeRewards.offline.lastEntryTime"));
+    EXPECT_NE(r.KeptCopy, "");
+    ASSERT_TRUE(data->SaveLocal().IsOk());
+    DataSave written;
+    ASSERT_TRUE(
+        Persister::LoadFromFile(written, SaveFile(), Extensions::Reverse(test::kDeviceId)).IsOk());
+    DataGame expected = GoodState();
+    expected.buffs.buffs.erase(expected.buffs.buffs.begin());
+    expected.timeRewards.offline.lastEntryTime = "";
+    EXPECT_EQ(written.remote, expected);
+}
+
+// Without a checksum, damage can decode into another state: about 7 % of the single-bit flips
+// of a typical save did, many of them with values no play produces. With the checks, no flip
+// gives the holders another state: each is refused as a whole, or loads with what it changed
+// refused, and either way the file is kept beside. Only a flip in the last cipher block can pass,
+// changing the end of the remote record inside its domains (garbled, the tail can end the record
+// early, and what follows is padding to the reader); the remote record is never acted on.
+// One bit of every byte is flipped, each bit position in turn: a flip garbles its whole cipher
+// block and one bit of the next, so every block is garbled sixteen ways.
+TEST_F(SavedValueCheckTest, NoSingleBitFlipOfATypicalSavePassesAsAnotherState) {
+    const DataSave original = test::SaveOf(GoodState(), test::TypicalState(2));
+    ASSERT_TRUE(
+        Persister::SaveToFile(original, SaveFile(), Extensions::Reverse(test::kDeviceId)).IsOk());
+    const auto bytes = test::ReadBytes(SaveFile());
+    engine::test::LogCapture quiet;
+    // Hundreds of kept copies: flushing each to the device would only make the test slow.
+    struct UnsyncedOps : SaveFileOps {
+        int Fsync(int /*fd*/) override { return 0; }
+    } unsynced;
+    int refused = 0;
+    int repaired = 0;
+    std::vector<size_t> passed;  // flips that changed the remote record unseen
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        auto flipped = bytes;
+        flipped[i] ^= static_cast<uint8_t>(1U << (i % 8));
+        test::WriteBytes(SaveFile(), flipped);
+        for (const std::string& kept : KeptSaves::List(SaveFile())) {
+            std::filesystem::remove(kept);
+        }
+        auto data = NewGameData();
+        data->SetFileOps(unsynced);
+        const LoadOrCreateResult r = data->TryLoadOrCreateNew();
+        if (!r.KeptCopy.empty()) {
+            (r.Status == LoadOrCreateStatus::NEW ? refused : repaired) += 1;
+            continue;
+        }
+        ASSERT_EQ(r.Status, LoadOrCreateStatus::LOAD) << "byte " << i;
+        DataGame taken = Taken();
+        taken.extId = data->ExtID();
+        taken.player = original.local.player;
+        EXPECT_EQ(taken, original.local) << "byte " << i << " passed as another state";
+        if (!(data->LastSave().remote == original.remote)) {
+            passed.push_back(i);
+        }
+    }
+    EXPECT_GT(repaired, 0);
+    EXPECT_GT(refused, repaired);
+    const size_t lastBlock = bytes.size() - 16;
+    for (const size_t i : passed) {
+        EXPECT_GE(i, lastBlock) << ::testing::PrintToString(passed);
+    }
 }
 
 TEST(SavedValueCheck, SavedTimesAreRealDaysAndTimesInEitherForm) {
