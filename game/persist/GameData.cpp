@@ -102,21 +102,26 @@ std::string_view ReasonOfLoadError(const PersistError& r) {
 }  // namespace
 
 LoadOrCreateResult GameData::TryLoadOrCreateNew() {
+    // The result names only a copy this call made.
+    const std::string keptBefore = _keptCopy;
+    auto result = [&](LoadOrCreateStatus status, PersistError error) {
+        return LoadOrCreateResult{status, std::move(error),
+                                  _keptCopy != keptBefore ? _keptCopy : std::string()};
+    };
     DataSave save;
     const PersistError r = Persister::LoadFromFile(save, _dataFile, _aesSecret, *_files);
     if (r.IsOk()) {
         std::string error;
         if (TakeLoaded(std::move(save), error, "Saved state taken")) {
-            return {LoadOrCreateStatus::LOAD, r, _keptCopy};
+            return result(LoadOrCreateStatus::LOAD, r);
         }
         // A structure refused the state as a whole: the game starts afresh rather than
         // half-loaded, and says why.
         Load(DataSave());
         TakeRefusedValues();
         KeepSaveFile(KeptSaves::kRefused, "Saved state not taken, a new state started: " + error);
-        return {LoadOrCreateStatus::NEW,
-                {PersistCode::DATA_ERR, "State load error: " + error, 0},
-                _keptCopy};
+        return result(LoadOrCreateStatus::NEW,
+                      {PersistCode::DATA_ERR, "State load error: " + error, 0});
     }
     Load(DataSave());
     TakeRefusedValues();
@@ -124,7 +129,7 @@ LoadOrCreateResult GameData::TryLoadOrCreateNew() {
         KeepSaveFile(ReasonOfLoadError(r),
                      "Saved state not taken, a new state started: " + r.ToString());
     }
-    return {LoadOrCreateStatus::NEW, r, _keptCopy};
+    return result(LoadOrCreateStatus::NEW, r);
 }
 
 PersistError GameData::Load() {
