@@ -295,6 +295,10 @@ struct Damage {
     std::function<void(std::vector<uint8_t>&)> apply;
 };
 
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
 class DamagedSaveTest : public GameDataTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedSaveTest, StartsANewStateAndReportsIt) {

@@ -224,6 +224,10 @@ struct CopyFailure {
     int err;
 };
 
+void PrintTo(const CopyFailure& failure, std::ostream* out) {
+    *out << failure.name;
+}
+
 class KeptSaveCopyFailureTest : public KeptSaveTest,
                                 public ::testing::WithParamInterface<CopyFailure> {};
 
