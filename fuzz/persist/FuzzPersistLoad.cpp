@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/platform/EngineLog.h"
@@ -21,6 +23,8 @@
 #include "game/persist/AES.h"
 #include "game/persist/GameData.h"
 #include "game/persist/Inventory.h"
+#include "game/persist/KeptSaves.h"
+#include "game/persist/SavedStateCheck.h"
 #include "game/util/Extensions.h"
 
 namespace {
@@ -52,6 +56,10 @@ struct Fixture {
         });
     }
 
+    // Every refused input is kept beside the save; flushing each copy would only slow the run.
+    struct UnsyncedOps : game::SaveFileOps {
+        int Fsync(int /*fd*/) override { return 0; }
+    } files;
     std::filesystem::path dir;
     std::unique_ptr<engine::World> world;
     std::map<uint32_t, std::unique_ptr<game::ConfInventoryItem>> items;
@@ -61,6 +69,11 @@ struct Fixture {
 void WriteFile(const std::filesystem::path& path, const uint8_t* data, size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
@@ -82,9 +95,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         WriteFile(file, data + 1, size - 1);
     }
 
+    const std::vector<uint8_t> written = ReadFile(file);
     game::GameData gameData(file.string(), "0.01.2", *f.world);
+    gameData.SetFileOps(f.files);
     gameData.RegisterPersistentStructure(f.inventory);
     const game::LoadOrCreateResult r = gameData.TryLoadOrCreateNew();
+    // A state not taken as it was is kept beside, byte for byte, and only the newest few copies.
+    if (!r.KeptCopy.empty() && ReadFile(r.KeptCopy) != written) {
+        __builtin_trap();
+    }
+    if (game::KeptSaves::List(file.string()).size() > game::KeptSaves::kMaxKept) {
+        __builtin_trap();
+    }
+    // What the holders were handed is inside every domain.
+    game::DataSave handed = gameData.LastSave();
+    if (game::SavedStateCheck::Check(handed.local) + game::SavedStateCheck::Check(handed.remote) !=
+        0) {
+        __builtin_trap();
+    }
     // A new state must come with its reason, a loaded one with its size.
     if (r.Status == game::LoadOrCreateStatus::NEW && r.PersistError.IsOk()) {
         __builtin_trap();

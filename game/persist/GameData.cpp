@@ -9,6 +9,7 @@
 #include "game/base/Settings.h"
 #include "game/persist/Digest.h"
 #include "game/persist/Persister.h"
+#include "game/persist/SavedStateCheck.h"
 #include "game/util/Extensions.h"
 #include "game/util/Log.h"
 
@@ -65,43 +66,125 @@ bool GameData::LoadStructures(std::string& error) {
     } catch (...) {
         error = "unknown error";
     }
-    Log::Error("Saved state not taken: " + error);
     return false;
 }
 
+int GameData::TakeRefusedValues() {
+    int refused = 0;
+    for (IPersistent* structure : _persistentStructures) {
+        refused += structure->TakeRefusedValues();
+    }
+    return refused;
+}
+
+bool GameData::TakeLoaded(DataSave save, std::string& error, const char* what) {
+    _lastSave = std::move(save);
+    int refused = SavedStateCheck::Check(_lastSave.local) +
+                  SavedStateCheck::Check(_lastSave.remote, "remote.");
+    if (!LoadStructures(error)) {
+        return false;
+    }
+    refused += TakeRefusedValues();
+    if (refused > 0) {
+        KeepSaveFile(KeptSaves::kRepaired, std::string(what) + " without " +
+                                               std::to_string(refused) + " refused value" +
+                                               (refused == 1 ? "" : "s"));
+    }
+    return true;
+}
+
+namespace {
+
+std::string_view ReasonOfLoadError(const PersistError& r) {
+    return r.Code == PersistCode::NO_SECRET ? KeptSaves::kUnread : KeptSaves::kDamaged;
+}
+
+}  // namespace
+
 LoadOrCreateResult GameData::TryLoadOrCreateNew() {
+    // The result names only a copy this call made.
+    const std::string keptBefore = _keptCopy;
+    auto result = [&](LoadOrCreateStatus status, PersistError error) {
+        return LoadOrCreateResult{status, std::move(error),
+                                  _keptCopy != keptBefore ? _keptCopy : std::string()};
+    };
     DataSave save;
     const PersistError r = Persister::LoadFromFile(save, _dataFile, _aesSecret, *_files);
     if (r.IsOk()) {
-        _lastSave = std::move(save);
         std::string error;
-        if (LoadStructures(error)) {
-            return {LoadOrCreateStatus::LOAD, r};
+        if (TakeLoaded(std::move(save), error, "Saved state taken")) {
+            return result(LoadOrCreateStatus::LOAD, r);
         }
-        // The file decoded, but a structure refused what it holds (an item the configuration no
-        // longer has, say): the game starts afresh rather than half-loaded, and says why.
+        // A structure refused the state as a whole: the game starts afresh rather than
+        // half-loaded, and says why.
         Load(DataSave());
-        return {LoadOrCreateStatus::NEW, {PersistCode::DATA_ERR, "State load error: " + error, 0}};
+        TakeRefusedValues();
+        KeepSaveFile(KeptSaves::kRefused, "Saved state not taken, a new state started: " + error);
+        return result(LoadOrCreateStatus::NEW,
+                      {PersistCode::DATA_ERR, "State load error: " + error, 0});
     }
     Load(DataSave());
-    return {LoadOrCreateStatus::NEW, r};
+    TakeRefusedValues();
+    if (r.Code != PersistCode::NO_FILE) {
+        KeepSaveFile(ReasonOfLoadError(r),
+                     "Saved state not taken, a new state started: " + r.ToString());
+    }
+    return result(LoadOrCreateStatus::NEW, r);
 }
 
 PersistError GameData::Load() {
     DataSave save;
     const PersistError r = Persister::LoadFromFile(save, _dataFile, _aesSecret, *_files);
     if (!r.IsOk()) {
+        if (r.Code != PersistCode::NO_FILE) {
+            KeepSaveFile(ReasonOfLoadError(r), "Saved state not reloaded: " + r.ToString());
+        }
         return r;
     }
     DataSave previous = std::move(_lastSave);
-    _lastSave = std::move(save);
     std::string error;
-    if (LoadStructures(error)) {
+    if (TakeLoaded(std::move(save), error, "Saved state reloaded")) {
         return r;
     }
     // Back to the state the structures held before, so none of them stays half-loaded.
     Load(std::move(previous));
+    TakeRefusedValues();
+    KeepSaveFile(KeptSaves::kRefused, "Saved state not reloaded: " + error);
     return {PersistCode::DATA_ERR, "State load error: " + error, 0};
+}
+
+void GameData::KeepSaveFile(std::string_view why, const std::string& told) {
+    _owedCopyReason = std::string(why);
+    _owedCopyTold = told;
+    MakeOwedCopy();
+}
+
+bool GameData::MakeOwedCopy() {
+    if (_owedCopyReason.empty()) {
+        return true;
+    }
+    std::error_code ec;
+    if (!fs::exists(_dataFile, ec) && !ec) {
+        // Gone since (the player removed it): there is nothing left to overwrite.
+        _owedCopyReason.clear();
+        _keepError.clear();
+        return true;
+    }
+    try {
+        _keptCopy = KeptSaves::Keep(*_files, _dataFile, _owedCopyReason, _clock());
+        Log::Error(_owedCopyTold + "; the save file is kept as " + _keptCopy);
+        _owedCopyReason.clear();
+        _keepError.clear();
+        return true;
+    } catch (const std::exception& e) {
+        const bool firstTry = _keepError.empty();
+        _keepError = e.what();
+        if (firstTry) {
+            Log::Error(_owedCopyTold + "; the save file could not be kept beside (" + _keepError +
+                       "), so nothing is saved over it");
+        }
+        return false;
+    }
 }
 
 void GameData::Load(DataSave save) {
@@ -126,6 +209,12 @@ PersistError GameData::SaveLocal() {
     if (!CanSave()) {
         return {PersistCode::OK, std::nullopt, 0};
     }
+    if (!MakeOwedCopy()) {
+        const std::string refusal =
+            "Save refused: the save file is not kept beside yet (" + _keepError + ")";
+        Log::Error(refusal);
+        return {PersistCode::IO_ERR, refusal, 0};
+    }
     DataSave next;
     FillState(next.local);
     next.remote = _lastSave.remote;
@@ -147,7 +236,11 @@ void GameData::ResetProgress(bool preserve_identity) {
         ResetLastSuccessfulSave();
     }
     _lastSave.remote.reset();
-    Persister::SaveToFile(_lastSave, _dataFile, _aesSecret, *_files);
+    if (MakeOwedCopy()) {
+        Persister::SaveToFile(_lastSave, _dataFile, _aesSecret, *_files);
+    } else {
+        Log::Error("Save refused: the save file is not kept beside yet (" + _keepError + ")");
+    }
     UnregisterPersistentStructures();
 }
 
@@ -193,11 +286,13 @@ GameData::SaveDiagnostics GameData::CollectSaveDiagnostics(
     d.IsDirWritable = IsDirectoryWritable(d.SaveDir.empty() ? "." : d.SaveDir);
     d.PersistError = persist_error;
     d.CurrentDeviceID = _deviceIdDigest;
+    d.KeptCopy = _keptCopy;
+    d.KeepError = _keepError;
     return d;
 }
 
 bool GameData::SaveDiagnostics::IsOk() const {
-    if (!IsDirWritable) {
+    if (!IsDirWritable || !KeepError.empty()) {
         return false;
     }
     return LastSaveFile.empty() || PersistError.IsOk();
@@ -210,7 +305,9 @@ std::string GameData::SaveDiagnostics::ToString() const {
     return "last version: " + LastSaveAppVersion + ", " + "file: " + SaveFile + ", " +
            "exists: " + text(exists) + ", " + "dir writable: " + text(IsDirWritable) + ", " +
            "last file: " + LastSaveFile + ", " + "persist.error: " + PersistError.ToString() +
-           ", " + "device ids: " + LastSaveDeviceID + " vs " + CurrentDeviceID + ".";
+           ", " + "device ids: " + LastSaveDeviceID + " vs " + CurrentDeviceID + "." +
+           (KeptCopy.empty() ? "" : " kept copy: " + KeptCopy + ".") +
+           (KeepError.empty() ? "" : " copy not kept, saves refused: " + KeepError + ".");
 }
 
 }  // namespace game

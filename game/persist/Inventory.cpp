@@ -1,6 +1,8 @@
 #include "game/persist/Inventory.h"
 
+#include <exception>
 #include <stdexcept>
+#include <string>
 
 #include "game/util/EnumHelper.h"
 
@@ -146,11 +148,66 @@ void Inventory::Equip(const ItemRef& item) {
 }
 
 void Inventory::Load(DataGame& data) {
-    // Both lists are built before either replaces the live one, so an unknown id changes nothing.
-    ItemList purchased = FromSaveData(data.inventory.purchased, _items);
-    ItemList equipped = FromSaveData(data.inventory.equipped, _items);
+    if (!_items && (!data.inventory.purchased.empty() || !data.inventory.equipped.empty())) {
+        LookUp(_items, 0);  // raises: without the configuration no entry can be taken
+    }
+    // Both lists are built before either replaces the live one.
+    ItemList purchased = TakeList(data.inventory.purchased, "inventory.purchased");
+    ItemList equipped;
+    const ItemList candidates = TakeList(data.inventory.equipped, "inventory.equipped");
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (const std::optional<std::string> why =
+                WhyNotEquippable(*candidates[i], purchased, equipped)) {
+            RefuseValue("inventory.equipped[" + std::to_string(i) + "].protoId = " +
+                        std::to_string(candidates[i]->ID()) + " (" + *why + "); dropped");
+        } else {
+            equipped.push_back(candidates[i]);
+        }
+    }
     _purchased = std::move(purchased);
     _equipped = std::move(equipped);
+}
+
+Inventory::ItemList Inventory::TakeList(const std::vector<DataItem>& list,
+                                        const std::string& field) {
+    ItemList result;
+    result.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string at = field + "[" + std::to_string(i) + "]";
+        DataItem d = list[i];
+        if (d.amount > kMaxAmount) {
+            RefuseValue(at + ".amount = " + std::to_string(d.amount) + " (more than " +
+                        std::to_string(kMaxAmount) + "); reset to 0");
+            d.amount = 0;
+        }
+        try {
+            result.push_back(InventoryAmountItem::FromSaveData(d, _items));
+        } catch (const std::exception& e) {
+            // An item the configuration no longer has (a content update dropped it, or damage
+            // changed the id) costs that item, not the whole inventory.
+            RefuseValue(at + ".protoId = " + std::to_string(d.protoId) + " (" + e.what() +
+                        "); dropped");
+        }
+    }
+    return result;
+}
+
+std::optional<std::string> Inventory::WhyNotEquippable(const InventoryAmountItem& item,
+                                                       const ItemList& purchased,
+                                                       const ItemList& equipped) {
+    if (!ListContainsId(purchased, item.ID())) {
+        return "not purchased";
+    }
+    const EnumSlotType slot = item.Item().slotType;
+    if (slot == EnumSlotType::NONE) {
+        return "has no slot";
+    }
+    for (const ItemRef& taken : equipped) {
+        if (taken->Item().slotType == slot) {
+            return "its slot is taken by item " + std::to_string(taken->ID());
+        }
+    }
+    return std::nullopt;
 }
 
 void Inventory::Save(DataGame& data) {

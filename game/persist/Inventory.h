@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "game/autogen/ConfRecords.h"
@@ -81,7 +83,14 @@ public:
     const ItemList& Purchased() const { return _purchased; }
     const ItemList& Equipped() const { return _equipped; }
 
-    // New entries from the record; an unknown item id raises and leaves the inventory as it was.
+    // Anything larger is not an amount play produces: a balance gone below 0 and wrapped, or
+    // damage. A coin counter shows it as a signed 32-bit number.
+    static constexpr uint32_t kMaxAmount = 2'147'483'647;
+
+    // New entries from the record, each checked; a refused one is logged (RefuseValue) and not
+    // taken: an item the configuration does not have is dropped, an amount above kMaxAmount is
+    // reset to 0, and an equipped entry is dropped unless it is purchased, has a slot and its
+    // slot is free. Raises only without an item lookup, leaving the inventory as it was.
     void Load(DataGame& data) override;
     void Save(DataGame& data) override;
 
@@ -90,6 +99,12 @@ public:
     static std::vector<DataItem> ToSaveData(const ItemList& list);
 
 private:
+    ItemList TakeList(const std::vector<DataItem>& list, const std::string& field);
+    // Why item cannot be equipped beside the ones already equipped, or none.
+    static std::optional<std::string> WhyNotEquippable(const InventoryAmountItem& item,
+                                                       const ItemList& purchased,
+                                                       const ItemList& equipped);
+
     InventoryItemLookup _items;
     ItemList _purchased;
     ItemList _equipped;

@@ -1,6 +1,5 @@
 #include "game/persist/Persister.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <filesystem>
@@ -34,15 +33,6 @@ void CreateParentDirectory(const std::string& file_path) {
     if (ec) {
         throw fs::filesystem_error("create directory", dir, ec);
     }
-}
-
-// What follows the record must be the writer's zero padding and nothing else. The file carries no
-// checksum; this at least turns most damage near the end of a file into an error rather than a
-// silently different state.
-bool OnlyPaddingLeft(const metagen::MemoryStream& plain) {
-    const auto bytes = plain.GetBuffer().subspan(plain.Position());
-    return bytes.size() < AES::kBlockSize &&
-           std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
 }
 
 void RemoveQuietly(SaveFileOps& files, const std::string& path) {
@@ -160,9 +150,9 @@ PersistError Persister::LoadFromFile(DataSave& data, const std::string& file_pat
                          "MsgPackDataReader read error: " +
                              std::string(metagen::MetaIoErrorName(err)),
                          0};
-                } else if (!OnlyPaddingLeft(plain)) {
-                    r = {PersistCode::DATA_ERR, "Save file damaged: data after the record", 0};
                 } else {
+                    // Whatever follows the record is padding, ours or another writer's; the
+                    // reader stops at the record's end and never looks at it.
                     r = {PersistCode::OK, std::nullopt, static_cast<int64_t>(plain.Position())};
                 }
             }

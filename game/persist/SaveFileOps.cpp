@@ -40,6 +40,26 @@ private:
     int _fd;
 };
 
+void WriteAll(SaveFileOps& ops, int fd, const uint8_t* data, size_t size,
+              const std::filesystem::path& path) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ops.Write(fd, data + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            Fail("write " + path.string());
+        }
+        if (n == 0) {
+            // A write that takes nothing and reports nothing: treat it as the storage being full.
+            errno = ENOSPC;
+            Fail("write " + path.string());
+        }
+        done += static_cast<size_t>(n);
+    }
+}
+
 }  // namespace
 
 int SaveFileOps::Open(const char* path, int flags, mode_t mode) {
@@ -76,22 +96,7 @@ void SaveFileOps::WriteSynced(const std::filesystem::path& path, std::span<const
         Fail(createError);
     }
     FdGuard guard(*this, fd);
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = Write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            Fail("write " + path.string());
-        }
-        if (n == 0) {
-            // A write that takes nothing and reports nothing: treat it as the storage being full.
-            errno = ENOSPC;
-            Fail("write " + path.string());
-        }
-        done += static_cast<size_t>(n);
-    }
+    WriteAll(*this, fd, data.data(), data.size(), path);
     if (Fsync(fd) != 0) {
         Fail("fsync " + path.string());
     }
@@ -128,6 +133,52 @@ void SaveFileOps::CheckOpensForRead(const std::filesystem::path& path,
         errno = EISDIR;
         Fail(openError);
     }
+}
+
+bool SaveFileOps::CopyToNewFile(const std::filesystem::path& from,
+                                const std::filesystem::path& to) {
+    const int in = Open(from.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (in < 0) {
+        Fail("open " + from.string());
+    }
+    FdGuard inGuard(*this, in);
+    const int out = Open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        if (errno == EEXIST) {
+            return false;
+        }
+        Fail("create " + to.string());
+    }
+    try {
+        FdGuard outGuard(*this, out);
+        uint8_t chunk[8192];
+        while (true) {
+            const ssize_t n = Read(in, chunk, sizeof(chunk));
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                Fail("read " + from.string());
+            }
+            if (n == 0) {
+                break;
+            }
+            WriteAll(*this, out, chunk, static_cast<size_t>(n), to);
+        }
+        if (Fsync(out) != 0) {
+            Fail("fsync " + to.string());
+        }
+        if (Close(outGuard.Release()) != 0) {
+            Fail("close " + to.string());
+        }
+    } catch (...) {
+        // A copy that is not whole is worse than none: it would pass for the player's save.
+        const int saved = errno;
+        Unlink(to.c_str());
+        errno = saved;
+        throw;
+    }
+    return true;
 }
 
 std::vector<uint8_t> SaveFileOps::ReadAll(const std::filesystem::path& path, size_t maxBytes,

@@ -38,6 +38,9 @@ public:
     void SyncDirectory(const std::filesystem::path& dir);
     // Opens path for reading and closes it again; raises like ReadAll when it cannot be opened.
     void CheckOpensForRead(const std::filesystem::path& path, const std::string& openError);
+    // Copies from into a new file to, byte for byte, flushed to the device. False, with nothing
+    // touched, when to exists already; on any other failure the partial copy is removed.
+    bool CopyToNewFile(const std::filesystem::path& from, const std::filesystem::path& to);
     // The whole file; more than maxBytes raises StorageError (EFBIG).
     std::vector<uint8_t> ReadAll(const std::filesystem::path& path, size_t maxBytes,
                                  const std::string& openError);

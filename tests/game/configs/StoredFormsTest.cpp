@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,16 +149,32 @@ TEST_F(ConfigsFileReference, ReadsAFileUnderTheBundleFolder) {
     EXPECT_EQ(ResolveReference("records\\levels.bin"), "<no error>");
 }
 
-TEST_F(ConfigsFileReference, RefusesPathsThatLeaveTheBundleFolder) {
+// The bundle is the game's own content: where its paths lead, they are followed.
+TEST_F(ConfigsFileReference, FollowsAbsolutePathsAndPathsOutOfTheBundleFolder) {
     fs::create_symlink(root / "outside.bin", root / "bundle" / "link.bin");
     const std::string absolute = (root / "outside.bin").string();
-    const std::vector<std::string> paths = {
-        absolute,          "../outside.bin", "records/../../outside.bin",
-        "..\\outside.bin", "C:/outside.bin", "link.bin",
-        "\\outside.bin"};
+    const std::string climbing =
+        (root / "bundle" / ".." / "bundle" / "records" / "levels.bin").string();
+    const std::vector<std::string> paths = {absolute,          climbing,
+                                            "../outside.bin",  "records/../../outside.bin",
+                                            "..\\outside.bin", "link.bin"};
     for (const std::string& path : paths) {
-        EXPECT_EQ(ResolveReference(path), "Bad file reference for 7: " + path) << path;
+        EXPECT_EQ(ResolveReference(path), "<no error>") << path;
     }
+}
+
+TEST_F(ConfigsFileReference, PathsThatAreNotTextOrLeadNowhereRaise) {
+    for (const std::string& path :
+         {std::string("records/\0levels.bin", 19), std::string("records/\xC3(.bin")}) {
+        // The message's text stops at a NUL; what it names is the start of the path.
+        EXPECT_EQ(ResolveReference(path), "Bad file reference for 7: " + path.substr(0, 8) +
+                                              (path[8] == '\0' ? "" : path.substr(8)));
+    }
+    // A drive letter means nothing here: it is a folder name under the bundle folder.
+    EXPECT_EQ(ResolveReference("C:/outside.bin"),
+              "Cannot read file reference for 7: C:/outside.bin");
+    EXPECT_EQ(ResolveReference("../missing/levels.bin"),
+              "Cannot read file reference for 7: ../missing/levels.bin");
 }
 
 TEST_F(ConfigsFileReference, MissingOrUnreadableFilesRaise) {
@@ -166,12 +183,18 @@ TEST_F(ConfigsFileReference, MissingOrUnreadableFilesRaise) {
     EXPECT_EQ(ResolveReference("records"), "Cannot read file reference for 7: records");
 }
 
-TEST_F(ConfigsFileReference, WithoutABundleFolderNothingIsRead) {
-    const std::string path = "records/levels.bin";
-    Configs configs;
-    configs.Load(StreamOf(OneEntryBundle(ConfEntry::FMT_FILE_REF, ConfGameLevels::kClassId,
-                                         std::vector<uint8_t>(path.begin(), path.end()))));
-    EXPECT_EQ(ErrorOf([&] { configs.At(0); }), "Bad file reference for 7: records/levels.bin");
+TEST_F(ConfigsFileReference, WithoutABundleFolderOnlyAbsolutePathsAreRead) {
+    auto configsOf = [](const std::string& path) {
+        auto configs = std::make_unique<Configs>();
+        configs->Load(StreamOf(OneEntryBundle(ConfEntry::FMT_FILE_REF, ConfGameLevels::kClassId,
+                                              std::vector<uint8_t>(path.begin(), path.end()))));
+        return configs;
+    };
+    const auto relative = configsOf("records/levels.bin");
+    EXPECT_EQ(ErrorOf([&] { relative->At(0); }), "Bad file reference for 7: records/levels.bin");
+    const auto absolute = configsOf((root / "bundle" / "records" / "levels.bin").string());
+    EXPECT_EQ(ErrorOf([&] { EXPECT_EQ(absolute->Get<ConfGameLevels>(7), BigLevels()); }),
+              "<no error>");
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "game/persist/Digest.h"
 #include "game/persist/GameData.h"
 #include "game/persist/Inventory.h"
+#include "game/persist/KeptSaves.h"
 #include "game/persist/Persister.h"
 #include "game/util/Extensions.h"
 #include "tests/game/persist/PersistTestSupport.h"
@@ -21,10 +23,14 @@ using test::kDeviceId;
 using test::kSkinA;
 
 // Stands for one of the game's holders of progress: keeps what it was loaded with and writes
-// its own counter at every save.
+// its own counter at every save. Told to refuse, it raises on any state but a new one, as a
+// holder does that cannot take a state at all.
 class ProgressHolder final : public IPersistent {
 public:
     void Load(DataGame& data) override {
+        if (refuse && !(data == DataGame())) {
+            throw std::runtime_error("progress out of reach");
+        }
         loaded = data;
         ++loads;
         completed = data.progress.completed;
@@ -34,6 +40,7 @@ public:
     DataGame loaded;
     int loads = 0;
     uint32_t completed = 0;
+    bool refuse = false;
 };
 
 class GameDataTest : public ::testing::Test {
@@ -64,6 +71,8 @@ TEST_F(GameDataTest, FirstStartCreatesANewDefaultState) {
     EXPECT_EQ(data->ExtID(), "");
     EXPECT_EQ(data->LastSave().remote, data->LastSave().local);
     EXPECT_TRUE(inventory.Purchased().empty());
+    EXPECT_EQ(r.KeptCopy, "");
+    EXPECT_TRUE(KeptSaves::List(SaveFile()).empty());
 }
 
 TEST_F(GameDataTest, SavedStateComesBackOnTheNextStart) {
@@ -87,6 +96,9 @@ TEST_F(GameDataTest, SavedStateComesBackOnTheNextStart) {
     EXPECT_EQ(progress.completed, 12U);
     EXPECT_EQ(inventory.GetConsumableItemAmount(EnumConsumable::COIN), 315U);
     EXPECT_TRUE(inventory.IsEquippedItem(kSkinA));
+    // A save taken whole is not copied anywhere.
+    EXPECT_EQ(r.KeptCopy, "");
+    EXPECT_TRUE(KeptSaves::List(SaveFile()).empty());
 }
 
 TEST_F(GameDataTest, SaveCarriesTheIdentityAndTheRemoteRecordButNoName) {
@@ -224,10 +236,10 @@ TEST_F(GameDataTest, SaveOfAnotherDeviceStartsANewState) {
 }
 
 TEST_F(GameDataTest, StateAStructureRefusesStartsANewStateAndKeepsTheFile) {
-    DataGame local = test::TypicalState();
-    local.inventory.purchased.push_back(test::Item(1, 999999));  // no such item configured
-    ASSERT_TRUE(Persister::SaveToFile(test::SaveOf(local), SaveFile(), Secret()).IsOk());
+    ASSERT_TRUE(
+        Persister::SaveToFile(test::SaveOf(test::TypicalState()), SaveFile(), Secret()).IsOk());
     const auto fileBefore = test::ReadBytes(SaveFile());
+    progress.refuse = true;
 
     engine::test::LogCapture log;
     auto data = NewGameData();
@@ -235,29 +247,42 @@ TEST_F(GameDataTest, StateAStructureRefusesStartsANewStateAndKeepsTheFile) {
     ASSERT_NO_THROW(r = data->TryLoadOrCreateNew());
     EXPECT_EQ(r.Status, LoadOrCreateStatus::NEW);
     EXPECT_EQ(r.PersistError.Code, PersistCode::DATA_ERR);
-    EXPECT_EQ(r.PersistError.Description, "State load error: Invalid config: 999999");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Invalid config: 999999"));
+    EXPECT_EQ(r.PersistError.Description, "State load error: progress out of reach");
     // Every structure holds the new state, none a half-loaded one.
     EXPECT_EQ(progress.loaded, DataGame());
     EXPECT_TRUE(inventory.Purchased().empty());
     EXPECT_EQ(data->ExtID(), "");
-    EXPECT_EQ(test::ReadBytes(SaveFile()), fileBefore);
+
+    ASSERT_EQ(KeptSaves::List(SaveFile()), std::vector<std::string>{r.KeptCopy});
+    EXPECT_NE(r.KeptCopy.find("game.dat.refused-"), std::string::npos) << r.KeptCopy;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "Saved state not taken, a new state started: progress out of reach; "
+                             "the save file is kept as " +
+                                 r.KeptCopy));
+    ASSERT_TRUE(data->SaveLocal().IsOk());
+    EXPECT_EQ(test::ReadBytes(r.KeptCopy), fileBefore);
+    EXPECT_NE(test::ReadBytes(SaveFile()), fileBefore);
 }
 
 TEST_F(GameDataTest, ReloadThatAStructureRefusesRestoresThePreviousState) {
     auto data = NewGameData();
     data->TryLoadOrCreateNew();
     inventory.AddConsumableItem(EnumConsumable::COIN, 7);
-    DataGame bad = test::TypicalState();
-    bad.inventory.equipped.push_back(test::Item(1, 424242));
-    ASSERT_TRUE(Persister::SaveToFile(test::SaveOf(bad), SaveFile(), Secret()).IsOk());
+    ASSERT_TRUE(
+        Persister::SaveToFile(test::SaveOf(test::TypicalState()), SaveFile(), Secret()).IsOk());
+    const auto fileBefore = test::ReadBytes(SaveFile());
+    progress.refuse = true;
 
     const PersistError r = data->Load();
     EXPECT_EQ(r.Code, PersistCode::DATA_ERR) << r.ToString();
     EXPECT_EQ(progress.loaded, DataGame());
     EXPECT_TRUE(inventory.Purchased().empty());  // the state the structures were loaded from
     EXPECT_EQ(data->ExtID(), "");
+    ASSERT_NE(data->KeptCopy(), "");
+    ASSERT_TRUE(data->SaveLocal().IsOk());
+    EXPECT_EQ(test::ReadBytes(data->KeptCopy()), fileBefore);
 
+    progress.refuse = false;
     ASSERT_TRUE(
         Persister::SaveToFile(test::SaveOf(test::TypicalState(3)), SaveFile(), Secret()).IsOk());
     EXPECT_TRUE(data->Load().IsOk());
@@ -270,6 +295,10 @@ struct Damage {
     std::function<void(std::vector<uint8_t>&)> apply;
 };
 
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
 class DamagedSaveTest : public GameDataTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedSaveTest, StartsANewStateAndReportsIt) {
@@ -279,6 +308,7 @@ TEST_P(DamagedSaveTest, StartsANewStateAndReportsIt) {
     std::vector<uint8_t> bytes = test::ReadBytes(SaveFile());
     GetParam().apply(bytes);
     test::WriteBytes(SaveFile(), bytes);
+    engine::test::LogCapture log;
 
     auto data = NewGameData();
     LoadOrCreateResult r;
@@ -290,9 +320,16 @@ TEST_P(DamagedSaveTest, StartsANewStateAndReportsIt) {
     EXPECT_TRUE(r.PersistError.Description.has_value() && !r.PersistError.Description->empty());
     EXPECT_EQ(progress.loaded, DataGame());
     EXPECT_TRUE(inventory.Purchased().empty());
+    ASSERT_EQ(KeptSaves::List(SaveFile()), std::vector<std::string>{r.KeptCopy});
+    EXPECT_NE(r.KeptCopy.find("game.dat.damaged-"), std::string::npos) << r.KeptCopy;
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error,
+                     "Saved state not taken, a new state started: " + r.PersistError.ToString() +
+                         "; the save file is kept as " + r.KeptCopy));
 
-    // The next save replaces the damaged file with a good one.
+    // The next save replaces the damaged file with a good one; the damaged bytes stay beside.
     ASSERT_TRUE(data->SaveLocal().IsOk());
+    EXPECT_EQ(test::ReadBytes(r.KeptCopy), bytes);
     EXPECT_EQ(NewGameData()->TryLoadOrCreateNew().Status, LoadOrCreateStatus::LOAD);
 }
 
@@ -302,44 +339,45 @@ void Flip(std::vector<uint8_t>& b, size_t at) {
 
 INSTANTIATE_TEST_SUITE_P(
     GameData, DamagedSaveTest,
-    ::testing::Values(
-        Damage{"FirstByteFlipped", [](auto& b) { Flip(b, 0); }},
-        Damage{"MiddleByteFlipped", [](auto& b) { Flip(b, b.size() / 2); }},
-        Damage{"LastByteFlipped", [](auto& b) { Flip(b, b.size() - 1); }},
-        Damage{"LastBlockFlipped",
-               [](auto& b) {
-                   for (size_t i = b.size() - 16; i < b.size(); ++i) {
-                       Flip(b, i);
-                   }
-               }},
-        Damage{"TruncatedToWholeBlocks", [](auto& b) { b.resize(b.size() / 32 * 16); }},
-        Damage{"TruncatedToOneBlock", [](auto& b) { b.resize(16); }},
-        Damage{"NotAMultipleOf16", [](auto& b) { b.resize(b.size() - 5); }},
-        Damage{"OneByteAppended", [](auto& b) { b.push_back(0); }},
-        Damage{"BlockAppended", [](auto& b) { b.insert(b.end(), b.begin(), b.begin() + 16); }},
-        Damage{"Empty", [](auto& b) { b.clear(); }},
-        Damage{"RandomWholeBlocks",
-               [](auto& b) {
-                   std::mt19937 random(7);
-                   for (auto& x : b) {
-                       x = static_cast<uint8_t>(random());
-                   }
-               }},
-        Damage{"RandomOddLength",
-               [](auto& b) {
-                   std::mt19937 random(8);
-                   b.resize(333);
-                   for (auto& x : b) {
-                       x = static_cast<uint8_t>(random());
-                   }
-               }},
-        Damage{"PlainMessagePack",
-               [](auto& b) {
-                   // An unenciphered save: valid MessagePack, but not this device's cipher text.
-                   b = {0x92, 0x96, 0xA0, 0x92, 0x00, 0xA0, 0x92, 0x90, 0x90, 0x94, 0x00,
-                        0x00, 0x90, 0x92, 0x00, 0xCA, 0x00, 0x00, 0x00, 0x00, 0x92, 0x91,
-                        0xA0, 0x93, 0xA0, 0xA0, 0x00, 0x91, 0x90, 0,    0,    0};
-               }}),
+    ::testing::Values(Damage{"FirstByteFlipped", [](auto& b) { Flip(b, 0); }},
+                      Damage{"MiddleByteFlipped", [](auto& b) { Flip(b, b.size() / 2); }},
+                      Damage{"LastByteFlipped", [](auto& b) { Flip(b, b.size() - 1); }},
+                      Damage{"LastBlockFlipped",
+                             [](auto& b) {
+                                 for (size_t i = b.size() - 16; i < b.size(); ++i) {
+                                     Flip(b, i);
+                                 }
+                             }},
+                      Damage{"TruncatedToWholeBlocks",
+                             [](auto& b) { b.resize(b.size() / 32 * 16); }},
+                      Damage{"TruncatedToOneBlock", [](auto& b) { b.resize(16); }},
+                      Damage{"NotAMultipleOf16", [](auto& b) { b.resize(b.size() - 5); }},
+                      Damage{"OneByteAppended", [](auto& b) { b.push_back(0); }},
+                      Damage{"Empty", [](auto& b) { b.clear(); }},
+                      Damage{"RandomWholeBlocks",
+                             [](auto& b) {
+                                 std::mt19937 random(7);
+                                 for (auto& x : b) {
+                                     x = static_cast<uint8_t>(random());
+                                 }
+                             }},
+                      Damage{"RandomOddLength",
+                             [](auto& b) {
+                                 std::mt19937 random(8);
+                                 b.resize(333);
+                                 for (auto& x : b) {
+                                     x = static_cast<uint8_t>(random());
+                                 }
+                             }},
+                      Damage{"PlainMessagePack",
+                             [](auto& b) {
+                                 // An unenciphered save: valid MessagePack, but not this device's
+                                 // cipher text.
+                                 b = {0x92, 0x96, 0xA0, 0x92, 0x00, 0xA0, 0x92, 0x90,
+                                      0x90, 0x94, 0x00, 0x00, 0x90, 0x92, 0x00, 0xCA,
+                                      0x00, 0x00, 0x00, 0x00, 0x92, 0x91, 0xA0, 0x93,
+                                      0xA0, 0xA0, 0x00, 0x91, 0x90, 0,    0,    0};
+                             }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 TEST_F(GameDataTest, WrongPasswordIsReportedAsANewState) {

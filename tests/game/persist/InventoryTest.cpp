@@ -147,7 +147,7 @@ TEST_F(InventoryTest, SaveThenLoadKeepsIdsAmountsAndOrder) {
     EXPECT_EQ(&equipped->Item(), &loaded.Purchased()[2]->Item());
 }
 
-TEST_F(InventoryTest, UnknownItemRaisesTheConfigurationErrorAndChangesNothing) {
+TEST_F(InventoryTest, UnknownItemRaisesOnPurchaseAndIsDroppedOnLoad) {
     inventory.AddConsumableItem(EnumConsumable::COIN, 5);
     EXPECT_THROW(
         {
@@ -162,15 +162,19 @@ TEST_F(InventoryTest, UnknownItemRaisesTheConfigurationErrorAndChangesNothing) {
     DataGame data;
     data.inventory.purchased = {Item(1, kSkinA)};
     data.inventory.equipped = {Item(1, 778)};
-    EXPECT_THROW(inventory.Load(data), std::runtime_error);
+    EXPECT_NO_THROW(inventory.Load(data));
     ASSERT_EQ(inventory.Purchased().size(), 1U);
-    EXPECT_EQ(inventory.Purchased()[0]->ID(), kCoinId);
+    EXPECT_EQ(inventory.Purchased()[0]->ID(), kSkinA);
+    EXPECT_TRUE(inventory.Equipped().empty());
+    EXPECT_EQ(inventory.TakeRefusedValues(), 1);
 }
 
 TEST_F(InventoryTest, WithoutConfigurationOnlyEntryCreationFails) {
     Inventory unbound;
     DataGame empty;
     EXPECT_NO_THROW(unbound.Load(empty));
+    empty.inventory.purchased = {Item(1, kSkinA)};
+    EXPECT_THROW(unbound.Load(empty), std::logic_error);
     EXPECT_EQ(unbound.GetConsumableItemAmount(EnumConsumable::COIN), 0U);
     EXPECT_THROW(unbound.AddConsumableItem(EnumConsumable::COIN, 1), std::logic_error);
 }

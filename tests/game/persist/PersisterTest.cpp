@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/meta/MemoryStream.h"
 #include "game/persist/AES.h"
 #include "game/persist/Persister.h"
 #include "tests/game/persist/PersistTestSupport.h"
@@ -160,6 +161,49 @@ TEST_F(PersisterTest, OversizedFileIsRefused) {
     const PersistError r = Persister::LoadFromFile(loaded, file, "secret");
     EXPECT_EQ(r.Code, PersistCode::IO_ERR);
     EXPECT_NE(r.Description->find("larger than"), std::string::npos) << r.ToString();
+}
+
+// Another writer may pad the record differently, or leave bytes of its own after it: the reader
+// stops at the record's end, so whatever follows is never looked at.
+TEST_F(PersisterTest, BytesAfterTheRecordAreIgnored) {
+    const DataSave saved = SaveOf(TypicalState(1), TypicalState(2));
+    ASSERT_TRUE(Persister::SaveToFile(saved, file, "secret").IsOk());
+    std::vector<uint8_t> record;
+    {
+        metagen::MemoryStream cipher(ReadBytes(file));
+        metagen::MemoryStream plain;
+        AES::Decrypt(cipher, plain, "secret");
+        DataSave probe;
+        const PersistError r = Persister::LoadFromFile(probe, file, "secret");
+        ASSERT_TRUE(r.IsOk()) << r.ToString();
+        const auto all = plain.GetBuffer();
+        record.assign(all.begin(), all.begin() + r.Bytes);
+    }
+    struct Tail {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Tail> tails = {
+        {"pad bytes of another value", std::vector<uint8_t>(9, 0x20)},
+        {"more than a block of zeros", std::vector<uint8_t>(40, 0)},
+        {"a second record", record},
+        {"text", {'e', 'n', 'd', ' ', 'o', 'f', ' ', 's', 'a', 'v', 'e'}},
+    };
+    for (const Tail& tail : tails) {
+        std::vector<uint8_t> plainBytes = record;
+        plainBytes.insert(plainBytes.end(), tail.bytes.begin(), tail.bytes.end());
+        metagen::MemoryStream plain(plainBytes);
+        metagen::MemoryStream cipher;
+        AES::Encrypt(plain, cipher, "secret");
+        const auto cipherBytes = cipher.GetBuffer();
+        test::WriteBytes(file, {cipherBytes.begin(), cipherBytes.end()});
+
+        DataSave loaded;
+        const PersistError r = Persister::LoadFromFile(loaded, file, "secret");
+        ASSERT_TRUE(r.IsOk()) << tail.name << ": " << r.ToString();
+        EXPECT_EQ(r.Bytes, static_cast<int64_t>(record.size())) << tail.name;
+        EXPECT_EQ(loaded, saved) << tail.name;
+    }
 }
 
 }  // namespace
