@@ -1,8 +1,7 @@
 #include "engine/audio/AudioDrivers.h"
 
-#include <stdexcept>
-
 #include "engine/audio/NullAudioServer.h"
+#include "engine/core/UnknownDriver.h"
 
 namespace engine {
 
@@ -14,12 +13,7 @@ std::unique_ptr<AudioServer> AudioDrivers::Create(std::string_view name, const W
     if (name == kNull) {
         return std::make_unique<NullAudioServer>(world);
     }
-    std::string valid;
-    for (const std::string& known : Names()) {
-        valid += (valid.empty() ? "" : ", ") + known;
-    }
-    throw std::invalid_argument("unknown audio driver \"" + std::string(name) +
-                                "\" (valid: " + valid + ")");
+    throw UnknownDriver("audio", name, Names());
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/haptics/HapticsDrivers.h"
 
-#include <stdexcept>
-
+#include "engine/core/UnknownDriver.h"
 #include "engine/haptics/NullHapticsServer.h"
 
 namespace engine {
@@ -14,12 +13,7 @@ std::unique_ptr<HapticsServer> HapticsDrivers::Create(std::string_view name) {
     if (name == kNull) {
         return std::make_unique<NullHapticsServer>();
     }
-    std::string valid;
-    for (const std::string& known : Names()) {
-        valid += (valid.empty() ? "" : ", ") + known;
-    }
-    throw std::invalid_argument("unknown haptics driver \"" + std::string(name) +
-                                "\" (valid: " + valid + ")");
+    throw UnknownDriver("haptics", name, Names());
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/render/RenderDrivers.h"
 
-#include <stdexcept>
-
+#include "engine/core/UnknownDriver.h"
 #include "engine/render/NullRenderServer.h"
 
 namespace engine {
@@ -18,12 +17,7 @@ std::unique_ptr<RenderServer> RenderDrivers::Create(std::string_view name,
     if (name == kGl) {
         return std::make_unique<GlRenderServer>(window);
     }
-    std::string valid;
-    for (const std::string& known : Names()) {
-        valid += (valid.empty() ? "" : ", ") + known;
-    }
-    throw std::invalid_argument("unknown render driver \"" + std::string(name) +
-                                "\" (valid: " + valid + ")");
+    throw UnknownDriver("render", name, Names());
 }
 
 }  // namespace engine
