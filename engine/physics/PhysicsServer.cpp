@@ -69,10 +69,10 @@ bool Accepts(const ColliderRecord& rec, LayerMask mask, bool triggers) {
 
 bool ShapesOverlap(const ColliderRecord& a, const ColliderRecord& b) {
     if (a.world.kind != ShapeKind::Box) {
-        return RoundOverlaps(a.world, b.world);
+        return RoundOverlaps(a.world, b.world, b.boxRounding);
     }
     if (b.world.kind != ShapeKind::Box) {
-        return RoundOverlaps(b.world, a.world);
+        return RoundOverlaps(b.world, a.world, a.boxRounding);
     }
     // Two boxes, rare for a trigger pair: Bullet's general test on its own shapes.
     btGjkEpaSolver2::sResults results;
@@ -334,12 +334,7 @@ struct Ops {
         object->setCollisionShape(rec.shape.get());
         object->setWorldTransform(TransformOf(rec.world));
         object->setUserPointer(static_cast<ProxyOwner*>(&rec));
-        int flags = rec.body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT
-                                        : btCollisionObject::CF_STATIC_OBJECT;
-        if (rec.trigger) {
-            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        }
-        object->setCollisionFlags(flags);
+        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         // Bullet leaves inactive objects' boxes alone; the server moves these itself.
         object->forceActivationState(ISLAND_SLEEPING);
         world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
@@ -378,8 +373,10 @@ struct Ops {
         if (body == nullptr) {
             rec.pose = PoseOf(c.transform());
             rec.world = MakeWorldShape(rec.desc, rec.pose);
-            rec.shape = MakeBulletShape(rec.world);
-            AddOwnObject(rec);
+            BuildShape(rec);
+            if (!rec.trigger) {
+                AddOwnObject(rec);
+            }
             statics.Insert(rec);
             return;
         }
@@ -388,10 +385,9 @@ struct Ops {
         rec.localToBody = TransformOf(inBody);
         rec.world = inBody;
         PlaceWorldShape(rec.world, body->body->getWorldTransform() * rec.localToBody);
-        rec.shape = MakeBulletShape(rec.world);
+        BuildShape(rec);
         if (rec.trigger) {
             body->triggers.push_back(&rec);
-            AddOwnObject(rec);
         } else {
             body->solids.push_back(&rec);
             if (rebuild) {
@@ -408,10 +404,7 @@ struct Ops {
             PlaceWorldShape(rec->world, t * rec->localToBody);
         }
         for (ColliderRecord* rec : b.triggers) {
-            const btTransform placed = t * rec->localToBody;
-            PlaceWorldShape(rec->world, placed);
-            rec->object->setWorldTransform(placed);
-            world.updateSingleAabb(rec->object.get());
+            PlaceWorldShape(rec->world, t * rec->localToBody);
         }
         RefreshBounds(b);
     }
@@ -484,8 +477,10 @@ struct Ops {
         rec.pose = pose;
         if (rec.body == nullptr) {
             rec.world = MakeWorldShape(rec.desc, rec.pose);
-            rec.object->setWorldTransform(TransformOf(rec.world));
-            world.updateSingleAabb(rec.object.get());
+            if (rec.object) {
+                rec.object->setWorldTransform(TransformOf(rec.world));
+                world.updateSingleAabb(rec.object.get());
+            }
             statics.Move(rec);
             return;
         }
@@ -578,6 +573,10 @@ int PhysicsServer::colliderCount() const {
 
 int PhysicsServer::bodyCount() const {
     return static_cast<int>(_impl->bodies.size());
+}
+
+int PhysicsServer::simulatedObjectCount() const {
+    return _impl->world.getNumCollisionObjects();
 }
 
 // ---- membership ---------------------------------------------------------------------------
@@ -839,13 +838,19 @@ int PhysicsServer::OverlapSphereNonAlloc(const Vec3& center, float radius, Colli
     }
     const bool withTriggers = HitsTriggers(triggers, _queriesHitTriggers);
     const Bounds box{center, Vec3(radius)};
+    WorldShape ball;
+    ball.kind = ShapeKind::Sphere;
+    ball.origin = center;
+    ball.radius = radius;
     int count = 0;
+    // The same test as the trigger pass: a ball that touches a shape does not overlap it, and
+    // boxes have the rounded edges they collide with.
     auto test = [&](const ColliderRecord& rec) {
         if (count >= capacity || !Accepts(rec, mask, withTriggers) ||
             !box.Intersects(BoundsOf(rec.world))) {
             return;
         }
-        if (glm::length(ClosestPointOn(rec.world, center) - center) <= radius) {
+        if (RoundOverlaps(ball, rec.world, rec.boxRounding)) {
             results[count++] = rec.collider;
         }
     };
