@@ -290,7 +290,7 @@ Tween TweenServer::Shake(std::function<Vec3()> getter, std::function<void(const 
     core.setter = std::move(setter);
     core.points.reserve(static_cast<size_t>(count) + 2);
     core.points.emplace_back(0.0F);
-    Random& random = _world.random();
+    Random& random = _shakeRandom;
     Vec3 dir = RandomDirection(random);
     for (int i = 0; i < count; ++i) {
         const float fade =
