@@ -120,11 +120,22 @@ void EraseOne(std::vector<T*>& list, T* item) {
     }
 }
 
+// Bullet's pools for contact manifolds and collision algorithms, sized for this game: a race
+// has two moving bodies, each touching a few boxes at a time (a manifold and an algorithm or
+// two per pair). Bullet's default of 4,096 of each is 4.6 MB to fill at start-up; a scene that
+// needs more than these still runs, Bullet then takes the rest from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsServer::Impl {
     explicit Impl(const PhysicsServer& server) : filter(server) {
-        world.setForceUpdateAllAabbs(false);  // static and trigger boxes are updated when moved
+        world.setForceUpdateAllAabbs(false);  // static boxes are updated when they move
         world.getPairCache()->setOverlapFilterCallback(&filter);
     }
     ~Impl() {
@@ -195,7 +206,7 @@ struct PhysicsServer::Impl {
     }
 
     PairFilter filter;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
