@@ -103,6 +103,8 @@ private:
     };
 
     template <class C>
+    std::unique_ptr<tween_detail::Core> Reuse();
+    template <class C>
     C& Create(float duration);
     template <class T>
     Tween MakeValue(std::function<T()> getter, std::function<void(const T&)> setter, const T& from,
@@ -133,7 +135,10 @@ private:
     std::vector<Slot> _slots;
     std::vector<uint32_t> _freeSlots;
     std::vector<tween_detail::Core*> _playing;  // top-level tweens, in creation order
-    int _advancing = 0;                         // inside an advance: releases wait
+    // Released tweens, ready to be built anew in place; at most kMaxSpares.
+    static constexpr size_t kMaxSpares = 64;
+    std::vector<std::unique_ptr<tween_detail::Core>> _spares;
+    int _advancing = 0;  // inside an advance: releases wait
     bool _needsCollect = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,7 +34,9 @@ inline constexpr float kHeadlessFrame = 1.0F / 60.0F;
 // running. world needs a Resources server whose registry knows the race's types (see
 // RaceWorld::RegisterTypes), a PhysicsServer and a TweenServer. Throws std::invalid_argument
 // for a level without a template and std::logic_error for a world or level that cannot race.
-RaceReport RunHeadlessRace(engine::World& world, uint32_t levelId, bool playerSwitches);
+// onFrame, when given, hears the number of each race frame (0 first) just before it runs.
+RaceReport RunHeadlessRace(engine::World& world, uint32_t levelId, bool playerSwitches,
+                           const std::function<void(int64_t frame)>& onFrame = {});
 
 // The same in a fresh race world over the resources under resourcesRoot.
 RaceReport RunHeadlessRace(const std::filesystem::path& resourcesRoot, uint32_t levelId,
