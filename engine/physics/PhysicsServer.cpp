@@ -156,28 +156,30 @@ struct PhysicsServer::Impl {
 
     // fn(record) for every collider whose box meets box: the bodies' members first, then the
     // static colliders.
+    // Static colliders on no layer of layers may be left out.
     template <class Fn>
-    void ForEachColliderIn(const Bounds& box, Fn&& fn) {
+    void ForEachColliderIn(const Bounds& box, uint32_t layers, Fn&& fn) {
         for (const auto& body : bodies) {
             if (body->hasBounds && box.Intersects(body->bounds)) {
                 ForEachMember(*body, fn);
             }
         }
         statics.Balance();
-        statics.ForEachIn(box, fn);
+        statics.ForEachIn(box, layers, fn);
     }
 
     // The same for the colliders whose boxes the ray from origin along the unit vector dir
     // meets within reach.
     template <class Fn>
-    void ForEachColliderAlong(const Vec3& origin, const Vec3& dir, float reach, Fn&& fn) {
+    void ForEachColliderAlong(const Vec3& origin, const Vec3& dir, float reach, uint32_t layers,
+                              Fn&& fn) {
         for (const auto& body : bodies) {
             if (body->hasBounds && RayMeetsBox(body->bounds, origin, dir, reach)) {
                 ForEachMember(*body, fn);
             }
         }
         statics.Balance();
-        statics.ForEachAlong(origin, dir, reach, fn);
+        statics.ForEachAlong(origin, dir, reach, layers, fn);
     }
 
     template <class Fn>
@@ -195,7 +197,7 @@ struct PhysicsServer::Impl {
     template <class Fn>
     void ForEachRayEntry(const Vec3& origin, const Vec3& dir, float reach, LayerMask mask,
                          bool withTriggers, const float& limit, Fn&& fn) {
-        ForEachColliderAlong(origin, dir, reach, [&](const ColliderRecord& rec) {
+        ForEachColliderAlong(origin, dir, reach, mask.value, [&](const ColliderRecord& rec) {
             float distance = 0.0F;
             Vec3 normal(0.0F);
             if (Accepts(rec, mask, withTriggers) &&
@@ -328,6 +330,12 @@ struct Ops {
             btVector3(free(kFreezePositionX), free(kFreezePositionY), free(kFreezePositionZ)));
         rb.setAngularFactor(
             btVector3(free(kFreezeRotationX), free(kFreezeRotationY), free(kFreezeRotationZ)));
+        // A body that cannot turn has no gyroscopic effect to work out (it would come to zero).
+        if ((c & kFreezeRotation) == kFreezeRotation) {
+            rb.setFlags(rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+        } else {
+            rb.setFlags(rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+        }
         rb.setDamping(0, 0);  // drag is applied by the server, the way games expect it
         rb.updateInertiaTensor();
         // Velocity-driven bodies must never doze off under the game's hands.
@@ -467,6 +475,10 @@ struct Ops {
         Collider& c = *rec.collider;
         const ShapeDesc desc = c.shapeDesc();
         const bool sameShape = desc == rec.desc && c.isTrigger == rec.trigger;
+        if (!StaticTree::FiledRight(rec)) {
+            statics.Remove(rec);
+            statics.Insert(rec);
+        }
         // Most colliders of a level never move: their transforms' versions say so without
         // reading the pose again.
         if (sameShape && rec.poseStamp.Matches(c.transform())) {
@@ -765,7 +777,8 @@ void PhysicsServer::DetectTriggers() {
                 }
                 tracker.Add(*mine.collider, *other.collider);
             };
-            _impl->ForEachColliderIn(box, consider);
+            _impl->ForEachColliderIn(box, _layerCollides[static_cast<size_t>(myLayer & 31)],
+                                     consider);
         };
         for (ColliderRecord* rec : body.solids) {
             look(*rec);
@@ -865,7 +878,7 @@ int PhysicsServer::OverlapSphereNonAlloc(const Vec3& center, float radius, Colli
             results[count++] = rec.collider;
         }
     };
-    _impl->ForEachColliderIn(box, test);
+    _impl->ForEachColliderIn(box, mask.value, test);
     return count;
 }
 
