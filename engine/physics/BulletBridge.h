@@ -122,6 +122,7 @@ struct BodyRecord : ProxyOwner {
     // The box around every member's shape where it is now; none without members.
     Bounds bounds;
     bool hasBounds = false;
+    uint32_t memberLayers = 0;  // the layers of the members, as of the last sync
     // The settings the Bullet body was built with.
     float mass = 0.0F;
     bool kinematic = false;

@@ -156,11 +156,12 @@ struct PhysicsServer::Impl {
 
     // fn(record) for every collider whose box meets box: the bodies' members first, then the
     // static colliders.
-    // Static colliders on no layer of layers may be left out.
+    // Colliders on no layer of layers (as of the last sync) may be left out.
     template <class Fn>
     void ForEachColliderIn(const Bounds& box, uint32_t layers, Fn&& fn) {
         for (const auto& body : bodies) {
-            if (body->hasBounds && box.Intersects(body->bounds)) {
+            if ((body->memberLayers & layers) != 0 && body->hasBounds &&
+                box.Intersects(body->bounds)) {
                 ForEachMember(*body, fn);
             }
         }
@@ -174,7 +175,8 @@ struct PhysicsServer::Impl {
     void ForEachColliderAlong(const Vec3& origin, const Vec3& dir, float reach, uint32_t layers,
                               Fn&& fn) {
         for (const auto& body : bodies) {
-            if (body->hasBounds && RayMeetsBox(body->bounds, origin, dir, reach)) {
+            if ((body->memberLayers & layers) != 0 && body->hasBounds &&
+                RayMeetsBox(body->bounds, origin, dir, reach)) {
                 ForEachMember(*body, fn);
             }
         }
@@ -257,7 +259,9 @@ struct Ops {
 
     static void RefreshBounds(BodyRecord& b) {
         b.hasBounds = false;
+        b.memberLayers = 0;
         auto merge = [&](const ColliderRecord* rec) {
+            b.memberLayers |= 1U << (rec->collider->gameObject().layer() & 31);
             const Bounds box = BoundsOf(rec->world);
             if (!b.hasBounds) {
                 b.bounds = box;

@@ -33,6 +33,7 @@ public:
         rec.leaf = l.tree.insert(VolumeOf(rec.world), &rec);
         rec.treeLayer = layer;
         l.unbalanced = true;
+        _unbalanced = true;
         _occupied |= 1U << layer;
     }
     void Remove(ColliderRecord& rec) {
@@ -59,12 +60,16 @@ public:
     }
     // Rebuilds the trees after insertions; a set-up cost, nothing happens while it is steady.
     void Balance() {
+        if (!_unbalanced) {
+            return;
+        }
         for (Layer& l : _layers) {
             if (l.unbalanced) {
                 l.tree.optimizeTopDown(kBottomUpLeaves);
                 l.unbalanced = false;
             }
         }
+        _unbalanced = false;
     }
     int size() const {
         int n = 0;
@@ -137,7 +142,8 @@ private:
     }
 
     std::array<Layer, 32> _layers;
-    uint32_t _occupied = 0;  // the layers with a record
+    uint32_t _occupied = 0;    // the layers with a record
+    bool _unbalanced = false;  // some layer's tree has had insertions
     btNodeStack _boxStack;
     btAlignedObjectArray<const btDbvtNode*> _rayStack;
 };
