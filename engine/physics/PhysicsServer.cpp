@@ -155,8 +155,7 @@ struct PhysicsServer::Impl {
     }
 
     // fn(record) for every collider whose box meets box: the bodies' members first, then the
-    // static colliders.
-    // Colliders on no layer of layers (as of the last sync) may be left out.
+    // static colliders. Colliders on no layer of layers (as of the last sync) may be left out.
     template <class Fn>
     void ForEachColliderIn(const Bounds& box, uint32_t layers, Fn&& fn) {
         for (const auto& body : bodies) {
