@@ -127,10 +127,9 @@ TEST_F(AnimatorTest, UnknownOrMistypedParametersAreErrors) {
 
 TEST_F(AnimatorTest, TransitionsNamingWhatIsNotThereFailWhenTheyAreReached) {
     // Names are looked up once; what they name must still behave as the names say.
-    const std::vector<engine::AnimatorParameter> parameters{
-        {"Go", AnimatorParameterType::Trigger}, {"Level", AnimatorParameterType::Int}};
-    const std::vector<engine::AnimatorState> states{{"Idle", 0, false, {}},
-                                                    {"Run", 0, false, {}}};
+    const std::vector<engine::AnimatorParameter> parameters{{"Go", AnimatorParameterType::Trigger},
+                                                            {"Level", AnimatorParameterType::Int}};
+    const std::vector<engine::AnimatorState> states{{"Idle", 0, false, {}}, {"Run", 0, false, {}}};
     // From a state nobody has: never taken, whatever holds.
     animator->Configure(parameters, states, {{"Nowhere", "Run", "Go"}, {"", "Idle", "Go"}});
     animator->SetTrigger("Go");
