@@ -106,7 +106,7 @@ struct ColliderRecord : ProxyOwner {
     btTransform localToBody = btTransform::getIdentity();
     int childIndex = -1;
     btDbvtNode* leaf = nullptr;  // a static collider's place in the server's StaticTree
-    int treeLayer = 0;           // the layer it is filed under there
+    int treeLayer = 0;           // the tree it is filed under there (layer, solid or trigger)
 };
 
 struct BodyRecord : ProxyOwner {

@@ -63,6 +63,10 @@ bool HitsTriggers(QueryTriggerInteraction q, bool global) {
            (q == QueryTriggerInteraction::UseGlobal && global);
 }
 
+uint32_t KindsFor(bool withTriggers) {
+    return withTriggers ? StaticTree::kSolids | StaticTree::kTriggers : StaticTree::kSolids;
+}
+
 bool Accepts(const ColliderRecord& rec, LayerMask mask, bool triggers) {
     return (triggers || !rec.trigger) && mask.Contains(rec.collider->gameObject().layer());
 }
@@ -155,9 +159,10 @@ struct PhysicsServer::Impl {
     }
 
     // fn(record) for every collider whose box meets box: the bodies' members first, then the
-    // static colliders. Colliders on no layer of layers (as of the last sync) may be left out.
+    // static colliders. Colliders on no layer of layers (as of the last sync), and static ones
+    // not of kinds (StaticTree::kSolids, kTriggers), may be left out.
     template <class Fn>
-    void ForEachColliderIn(const Bounds& box, uint32_t layers, Fn&& fn) {
+    void ForEachColliderIn(const Bounds& box, uint32_t layers, uint32_t kinds, Fn&& fn) {
         for (const auto& body : bodies) {
             if ((body->memberLayers & layers) != 0 && body->hasBounds &&
                 box.Intersects(body->bounds)) {
@@ -165,14 +170,14 @@ struct PhysicsServer::Impl {
             }
         }
         statics.Balance();
-        statics.ForEachIn(box, layers, fn);
+        statics.ForEachIn(box, layers, kinds, fn);
     }
 
     // The same for the colliders whose boxes the ray from origin along the unit vector dir
     // meets within reach.
     template <class Fn>
     void ForEachColliderAlong(const Vec3& origin, const Vec3& dir, float reach, uint32_t layers,
-                              Fn&& fn) {
+                              uint32_t kinds, Fn&& fn) {
         for (const auto& body : bodies) {
             if ((body->memberLayers & layers) != 0 && body->hasBounds &&
                 RayMeetsBox(body->bounds, origin, dir, reach)) {
@@ -180,7 +185,7 @@ struct PhysicsServer::Impl {
             }
         }
         statics.Balance();
-        statics.ForEachAlong(origin, dir, reach, layers, fn);
+        statics.ForEachAlong(origin, dir, reach, layers, kinds, fn);
     }
 
     template <class Fn>
@@ -198,14 +203,15 @@ struct PhysicsServer::Impl {
     template <class Fn>
     void ForEachRayEntry(const Vec3& origin, const Vec3& dir, float reach, LayerMask mask,
                          bool withTriggers, const float& limit, Fn&& fn) {
-        ForEachColliderAlong(origin, dir, reach, mask.value, [&](const ColliderRecord& rec) {
-            float distance = 0.0F;
-            Vec3 normal(0.0F);
-            if (Accepts(rec, mask, withTriggers) &&
-                RayEntersShape(rec.world, origin, dir, limit, distance, normal)) {
-                fn(rec, distance, normal);
-            }
-        });
+        ForEachColliderAlong(
+            origin, dir, reach, mask.value, KindsFor(withTriggers), [&](const ColliderRecord& rec) {
+                float distance = 0.0F;
+                Vec3 normal(0.0F);
+                if (Accepts(rec, mask, withTriggers) &&
+                    RayEntersShape(rec.world, origin, dir, limit, distance, normal)) {
+                    fn(rec, distance, normal);
+                }
+            });
     }
 
     PairFilter filter;
@@ -780,7 +786,10 @@ void PhysicsServer::DetectTriggers() {
                 }
                 tracker.Add(*mine.collider, *other.collider);
             };
-            _impl->ForEachColliderIn(box, _layerCollides[static_cast<size_t>(myLayer & 31)],
+            // A solid collider only pairs with triggers; a trigger with anything.
+            const uint32_t kinds =
+                mine.trigger ? StaticTree::kSolids | StaticTree::kTriggers : StaticTree::kTriggers;
+            _impl->ForEachColliderIn(box, _layerCollides[static_cast<size_t>(myLayer & 31)], kinds,
                                      consider);
         };
         for (ColliderRecord* rec : body.solids) {
@@ -881,7 +890,7 @@ int PhysicsServer::OverlapSphereNonAlloc(const Vec3& center, float radius, Colli
             results[count++] = rec.collider;
         }
     };
-    _impl->ForEachColliderIn(box, mask.value, test);
+    _impl->ForEachColliderIn(box, mask.value, KindsFor(withTriggers), test);
     return count;
 }
 

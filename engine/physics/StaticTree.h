@@ -26,15 +26,19 @@ public:
     StaticTree(const StaticTree&) = delete;
     StaticTree& operator=(const StaticTree&) = delete;
 
-    // Files the record under the layer its object is on now (see layerOf).
+    // Which records a query wants: solid ones, triggers, or both.
+    static constexpr uint32_t kSolids = 1;
+    static constexpr uint32_t kTriggers = 2;
+
+    // Files the record under the layer its object is on now, with the solid or the triggers.
     void Insert(ColliderRecord& rec) {
-        const int layer = rec.collider->gameObject().layer() & 31;
-        Layer& l = _layers[static_cast<size_t>(layer)];
+        const int tree = TreeOf(rec);
+        Layer& l = _layers[static_cast<size_t>(tree)];
         rec.leaf = l.tree.insert(VolumeOf(rec.world), &rec);
-        rec.treeLayer = layer;
+        rec.treeLayer = tree;
         l.unbalanced = true;
         _unbalanced = true;
-        _occupied |= 1U << layer;
+        _occupied |= uint64_t{1} << tree;
     }
     void Remove(ColliderRecord& rec) {
         if (rec.leaf != nullptr) {
@@ -42,7 +46,7 @@ public:
             l.tree.remove(rec.leaf);
             rec.leaf = nullptr;
             if (l.tree.m_root == nullptr) {
-                _occupied &= ~(1U << rec.treeLayer);
+                _occupied &= ~(uint64_t{1} << rec.treeLayer);
             }
         }
     }
@@ -56,7 +60,7 @@ public:
     // Whether the record is filed under the layer its object is on now; a record whose
     // object changed layers is taken out and inserted again.
     static bool FiledRight(const ColliderRecord& rec) {
-        return rec.leaf == nullptr || rec.treeLayer == (rec.collider->gameObject().layer() & 31);
+        return rec.leaf == nullptr || rec.treeLayer == TreeOf(rec);
     }
     // Rebuilds the trees after insertions; a set-up cost, nothing happens while it is steady.
     void Balance() {
@@ -79,21 +83,22 @@ public:
         return n;
     }
 
-    // fn(ColliderRecord&) for every record on a layer of mask whose box meets box.
+    // fn(ColliderRecord&) for every record of kinds on a layer of mask whose box meets box.
     template <class Fn>
-    void ForEachIn(const Bounds& box, uint32_t mask, Fn&& fn) {
+    void ForEachIn(const Bounds& box, uint32_t mask, uint32_t kinds, Fn&& fn) {
         Visitor<std::remove_reference_t<Fn>> visitor(fn);
         const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(box.min()), ToBt(box.max()));
-        for (uint32_t bits = mask & _occupied; bits != 0; bits &= bits - 1) {
+        for (uint64_t bits = Trees(mask, kinds); bits != 0; bits &= bits - 1) {
             btDbvt& tree = _layers[static_cast<size_t>(std::countr_zero(bits))].tree;
             tree.collideTVNoStackAlloc(tree.m_root, volume, _boxStack, visitor);
         }
     }
 
-    // fn(ColliderRecord&) for every record on a layer of mask whose box the ray from origin
-    // along the unit vector dir meets within reach.
+    // fn(ColliderRecord&) for every record of kinds on a layer of mask whose box the ray from
+    // origin along the unit vector dir meets within reach.
     template <class Fn>
-    void ForEachAlong(const Vec3& origin, const Vec3& dir, float reach, uint32_t mask, Fn&& fn) {
+    void ForEachAlong(const Vec3& origin, const Vec3& dir, float reach, uint32_t mask,
+                      uint32_t kinds, Fn&& fn) {
         btVector3 inverse;
         unsigned int signs[3];
         for (int i = 0; i < 3; ++i) {
@@ -104,7 +109,7 @@ public:
         const btVector3 from = ToBt(origin);
         const btVector3 to = ToBt(origin + dir * reach);
         Visitor<std::remove_reference_t<Fn>> visitor(fn);
-        for (uint32_t bits = mask & _occupied; bits != 0; bits &= bits - 1) {
+        for (uint64_t bits = Trees(mask, kinds); bits != 0; bits &= bits - 1) {
             btDbvt& tree = _layers[static_cast<size_t>(std::countr_zero(bits))].tree;
             tree.rayTestInternal(tree.m_root, from, to, inverse, signs, reach, none, none,
                                  _rayStack, visitor);
@@ -116,8 +121,9 @@ private:
     // that a rebuild stays cheap for a level of hundreds of colliders.
     static constexpr int kBottomUpLeaves = 8;
 
-    // One tree for each layer: a query asks only the layers of its mask, so a ray for the
-    // ground never walks past the level's trigger zones and pick-ups.
+    // One tree for the solid colliders of each layer and one for its triggers: a query asks
+    // only those it wants, so a ray for the ground never walks past the level's trigger zones
+    // and pick-ups, and a racer's solid shape looks only at triggers in the trigger pass.
     struct Layer {
         btDbvt tree;
         bool unbalanced = false;
@@ -141,8 +147,18 @@ private:
         return btDbvtVolume::FromMM(ToBt(b.min()), ToBt(b.max()));
     }
 
-    std::array<Layer, 32> _layers;
-    uint32_t _occupied = 0;    // the layers with a record
+    // Solids of layer l in tree l, triggers in tree 32 + l.
+    static int TreeOf(const ColliderRecord& rec) {
+        return (rec.collider->gameObject().layer() & 31) + (rec.trigger ? 32 : 0);
+    }
+    uint64_t Trees(uint32_t mask, uint32_t kinds) const {
+        const uint64_t solids = (kinds & kSolids) != 0 ? mask : 0;
+        const uint64_t triggers = (kinds & kTriggers) != 0 ? uint64_t{mask} << 32 : 0;
+        return (solids | triggers) & _occupied;
+    }
+
+    std::array<Layer, 64> _layers;
+    uint64_t _occupied = 0;    // the trees with a record
     bool _unbalanced = false;  // some layer's tree has had insertions
     btNodeStack _boxStack;
     btAlignedObjectArray<const btDbvtNode*> _rayStack;
