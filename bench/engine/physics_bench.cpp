@@ -2,6 +2,8 @@
 // probe (a sphere overlap and three ray casts).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <memory>
 #include <string>
 
@@ -105,5 +107,18 @@ void BM_ProbeOverlapAndThreeRays(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ProbeOverlapAndThreeRays);
+
+// What a world pays for its physics before the first object joins: Bullet's pools and
+// broadphase, built and torn down. Big blocks are made to come fresh from the system each
+// time, as they do when a game starts, rather than from memory the last round gave back
+// (so this one runs last: the setting stays for the rest of the program).
+void BM_ServerStartUp(benchmark::State& state) {
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    for (auto _ : state) {
+        auto server = std::make_unique<engine::PhysicsServer>();
+        benchmark::DoNotOptimize(server.get());
+    }
+}
+BENCHMARK(BM_ServerStartUp)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -77,6 +77,9 @@ void Animator::Configure(std::vector<AnimatorParameter> parameters,
 
 void Animator::EnsureValues() const {
     if (_valuesReady) {
+        if (_bound.size() != _transitions.size() || _stateNameId.size() != _states.size()) {
+            Bind();  // the lists were replaced after the values were made
+        }
         return;
     }
     _values.clear();
@@ -85,6 +88,52 @@ void Animator::EnsureValues() const {
             Value{StringToHash(p.name), p.type, p.defaultBool, p.defaultFloat, p.defaultInt});
     }
     _valuesReady = true;
+    Bind();
+}
+
+void Animator::Bind() const {
+    _stateNameId.clear();
+    for (const AnimatorState& state : _states) {
+        _stateNameId.push_back(IndexOfState(state.name));
+    }
+    _bound.clear();
+    for (const AnimatorTransition& t : _transitions) {
+        Bound b;
+        b.from = t.from.empty() ? kAny : IndexOfState(t.from);
+        if (b.from < 0 && !t.from.empty()) {
+            b.from = kNone;  // no state has that name: the transition never starts
+        }
+        b.to = IndexOfState(t.to);
+        b.toName = b.to >= 0 ? b.to : kNone;
+        if (b.to < 0) {
+            b.to = kNone;
+        }
+        b.trigger = BindParameter(t.trigger, AnimatorParameterType::Trigger);
+        b.intParameter = BindParameter(t.intParameter, AnimatorParameterType::Int);
+        b.boolParameter = BindParameter(t.boolParameter, AnimatorParameterType::Bool);
+        _bound.push_back(b);
+    }
+}
+
+int Animator::BindParameter(const std::string& parameter, AnimatorParameterType type) const {
+    if (parameter.empty()) {
+        return kAny;
+    }
+    const int id = StringToHash(parameter);
+    for (size_t i = 0; i < _values.size(); ++i) {
+        if (_values[i].id == id) {
+            return _values[i].type == type ? static_cast<int>(i) : kNone;
+        }
+    }
+    return kNone;
+}
+
+const Animator::Value& Animator::BoundValue(int index, const std::string& parameter,
+                                            AnimatorParameterType type) const {
+    if (index < 0) {
+        return Parameter(StringToHash(parameter), type);  // throws, naming what is wrong
+    }
+    return _values[static_cast<size_t>(index)];
 }
 
 void Animator::OnCreate() {
@@ -203,44 +252,49 @@ void Animator::Enter(int state) {
     _fresh = true;
 }
 
-bool Animator::Holds(const AnimatorTransition& t) const {
+bool Animator::Holds(const AnimatorTransition& t, const Bound& b) const {
     if (_state < 0) {
         return false;
     }
-    const AnimatorState& current = _states[static_cast<size_t>(_state)];
-    if (!t.from.empty() && t.from != current.name) {
+    const int current = _stateNameId[static_cast<size_t>(_state)];
+    if (b.from != kAny && b.from != current) {
         return false;
     }
     // Only a trigger may restart the playing state; anything else would re-enter every frame.
-    if (t.to == current.name && t.trigger.empty()) {
+    if (b.toName == current && b.trigger == kAny) {
         return false;
     }
-    if (!t.trigger.empty() && !IsTriggerSet(StringToHash(t.trigger))) {
+    if (b.trigger != kAny && !BoundValue(b.trigger, t.trigger, AnimatorParameterType::Trigger).b) {
         return false;
     }
-    if (!t.intParameter.empty() && GetInteger(StringToHash(t.intParameter)) != t.intValue) {
+    if (b.intParameter != kAny &&
+        BoundValue(b.intParameter, t.intParameter, AnimatorParameterType::Int).i != t.intValue) {
         return false;
     }
-    if (!t.boolParameter.empty() && GetBool(StringToHash(t.boolParameter)) != t.boolValue) {
+    if (b.boolParameter != kAny &&
+        BoundValue(b.boolParameter, t.boolParameter, AnimatorParameterType::Bool).b !=
+            t.boolValue) {
         return false;
     }
-    return !t.hasExitTime || _stateTime >= current.duration;
+    return !t.hasExitTime || _stateTime >= _states[static_cast<size_t>(_state)].duration;
 }
 
 void Animator::TakeTransition() {
-    for (const AnimatorTransition& t : _transitions) {
-        if (!Holds(t)) {
+    EnsureValues();
+    for (size_t i = 0; i < _transitions.size(); ++i) {
+        const AnimatorTransition& t = _transitions[i];
+        const Bound& b = _bound[i];
+        if (!Holds(t, b)) {
             continue;
         }
-        const int target = IndexOfState(t.to);
-        if (target < 0) {
+        if (b.to < 0) {
             throw std::invalid_argument("Animator of '" + name() + "' moves to unknown state '" +
                                         t.to + "'");
         }
-        if (!t.trigger.empty()) {
-            ResetTrigger(StringToHash(t.trigger));
+        if (b.trigger != kAny) {
+            _values[static_cast<size_t>(b.trigger)].b = false;
         }
-        Enter(target);
+        Enter(b.to);
         return;
     }
 }
@@ -291,14 +345,23 @@ bool Animator::FireBetween(const AnimatorState& state, float from, float to) {
 
 bool Animator::Fire(const std::string& eventName) {
     OnEvent.Raise(eventName);
-    std::vector<IAnimationEventReceiver*> receivers;
+    // The receivers as they are now, in a list kept between events: a footstep every few
+    // frames must not cost an allocation. An event fired from inside a receiver lists its own.
+    std::vector<IAnimationEventReceiver*> nested;
+    std::vector<IAnimationEventReceiver*>& receivers = _firing ? nested : _receivers;
+    receivers.clear();
     gameObject().GetComponents(receivers);
+    const bool outermost = !_firing;
+    _firing = true;
     for (IAnimationEventReceiver* r : receivers) {
         auto* c = dynamic_cast<Component*>(r);
         if (c != nullptr && !c->isActiveAndEnabled()) {
             continue;
         }
         world().Guard("OnAnimationEvent", c, [&] { r->OnAnimationEvent(eventName); });
+    }
+    if (outermost) {
+        _firing = false;
     }
     return isActiveAndEnabled();
 }

@@ -139,13 +139,30 @@ private:
         int i = 0;
     };
 
+    // A transition with its names resolved against the states and parameters: what Holds
+    // checks every frame without comparing or hashing a string.
+    struct Bound {
+        int from = kAny;     // the state's name id, or kAny
+        int to = kNone;      // the state's index (kNone: unknown, an error once taken)
+        int toName = kNone;  // the target's name id
+        int trigger = kAny;  // the parameter's index, kAny for none, kNone when unusable
+        int intParameter = kAny;
+        int boolParameter = kAny;
+    };
+    static constexpr int kAny = -1;
+    static constexpr int kNone = -2;
+
     void Reset();
+    void Bind() const;
+    int BindParameter(const std::string& name, AnimatorParameterType type) const;
+    // The value of a bound parameter; an unusable one throws the error its name would.
+    const Value& BoundValue(int index, const std::string& name, AnimatorParameterType type) const;
     Value* FindParameter(int id);
     const Value* FindParameter(int id) const;
     Value& Parameter(int id, AnimatorParameterType type);
     const Value& Parameter(int id, AnimatorParameterType type) const;
     int IndexOfState(std::string_view name) const;
-    bool Holds(const AnimatorTransition& t) const;
+    bool Holds(const AnimatorTransition& t, const Bound& b) const;
     void TakeTransition();
     void Enter(int state);
     void Advance(float delta);
@@ -158,10 +175,14 @@ private:
     std::string _initialState;  // empty: the first state
 
     mutable std::vector<Value> _values;
+    mutable std::vector<Bound> _bound;      // one per transition
+    mutable std::vector<int> _stateNameId;  // per state: the first state of the same name
     int _state = -1;
     float _stateTime = 0.0F;
     bool _fresh = false;  // the state was just entered: events at time 0 are still due
     mutable bool _valuesReady = false;
+    std::vector<IAnimationEventReceiver*> _receivers;  // the outermost event's, kept for reuse
+    bool _firing = false;
     void EnsureValues() const;
 };
 

@@ -98,12 +98,15 @@ struct ColliderRecord : ProxyOwner {
     PoseStamp poseStamp;  // the transforms' versions when pose was read
     WorldShape world;     // where the shape is in the simulation now
     std::unique_ptr<btConvexShape> shape;
-    // Static colliders and triggers have an object of their own; the solid colliders of a
-    // body are children of its compound shape.
+    float boxRounding = 0.0F;  // a box's collision margin, read from shape
+    // Static solid colliders have an object of their own; the solid colliders of a body are
+    // children of its compound shape. Triggers stay out of Bullet's world: no pair Bullet
+    // resolves has a trigger in it, the server works their overlaps out itself.
     std::unique_ptr<btCollisionObject> object;
     btTransform localToBody = btTransform::getIdentity();
     int childIndex = -1;
     btDbvtNode* leaf = nullptr;  // a static collider's place in the server's StaticTree
+    int treeLayer = 0;           // the tree it is filed under there (layer, solid or trigger)
 };
 
 struct BodyRecord : ProxyOwner {
@@ -119,6 +122,7 @@ struct BodyRecord : ProxyOwner {
     // The box around every member's shape where it is now; none without members.
     Bounds bounds;
     bool hasBounds = false;
+    uint32_t memberLayers = 0;  // the layers of the members, as of the last sync
     // The settings the Bullet body was built with.
     float mass = 0.0F;
     bool kinematic = false;
@@ -141,6 +145,8 @@ inline ProxyOwner* OwnerOf(const btCollisionObject* object) {
 }
 
 std::unique_ptr<btConvexShape> MakeBulletShape(const WorldShape& shape);
+// Builds the record's Bullet shape from its world shape, and takes the box rounding from it.
+void BuildShape(ColliderRecord& rec);
 // The world shape moved to a new Bullet transform, dimensions kept.
 void PlaceWorldShape(WorldShape& shape, const btTransform& transform);
 btTransform TransformOf(const WorldShape& shape);

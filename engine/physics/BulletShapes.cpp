@@ -1,6 +1,8 @@
 #include "engine/physics/BulletBridge.h"
 
-#include "engine/physics/ShapeQueries.h"
+#include <BulletCollision/CollisionShapes/btCollisionMargin.h>
+
+#include <algorithm>
 
 namespace engine::physics_detail {
 
@@ -8,7 +10,11 @@ std::unique_ptr<btConvexShape> MakeBulletShape(const WorldShape& shape) {
     switch (shape.kind) {
         case ShapeKind::Box: {
             auto box = std::make_unique<btBoxShape>(ToBt(shape.halfExtents));
-            box->setMargin(BoxRounding(shape.halfExtents));
+            // Bullet's default margin, but at most half the thinnest side, so that a small
+            // box stays a box and not a ball (Bullet's own safe margin would round it less).
+            const Vec3& h = shape.halfExtents;
+            const float thinnest = std::min({h.x, h.y, h.z});
+            box->setMargin(std::min(btScalar(CONVEX_DISTANCE_MARGIN), btScalar(thinnest * 0.5F)));
             return box;
         }
         case ShapeKind::Sphere:
@@ -26,6 +32,11 @@ std::unique_ptr<btConvexShape> MakeBulletShape(const WorldShape& shape) {
         }
     }
     return std::make_unique<btSphereShape>(shape.radius);
+}
+
+void BuildShape(ColliderRecord& rec) {
+    rec.shape = MakeBulletShape(rec.world);
+    rec.boxRounding = rec.world.kind == ShapeKind::Box ? rec.shape->getMargin() : 0.0F;
 }
 
 void PlaceWorldShape(WorldShape& shape, const btTransform& transform) {

@@ -63,16 +63,20 @@ bool HitsTriggers(QueryTriggerInteraction q, bool global) {
            (q == QueryTriggerInteraction::UseGlobal && global);
 }
 
+uint32_t KindsFor(bool withTriggers) {
+    return withTriggers ? StaticTree::kSolids | StaticTree::kTriggers : StaticTree::kSolids;
+}
+
 bool Accepts(const ColliderRecord& rec, LayerMask mask, bool triggers) {
     return (triggers || !rec.trigger) && mask.Contains(rec.collider->gameObject().layer());
 }
 
 bool ShapesOverlap(const ColliderRecord& a, const ColliderRecord& b) {
     if (a.world.kind != ShapeKind::Box) {
-        return RoundOverlaps(a.world, b.world);
+        return RoundOverlaps(a.world, b.world, b.boxRounding);
     }
     if (b.world.kind != ShapeKind::Box) {
-        return RoundOverlaps(b.world, a.world);
+        return RoundOverlaps(b.world, a.world, a.boxRounding);
     }
     // Two boxes, rare for a trigger pair: Bullet's general test on its own shapes.
     btGjkEpaSolver2::sResults results;
@@ -120,11 +124,22 @@ void EraseOne(std::vector<T*>& list, T* item) {
     }
 }
 
+// Bullet's pools for contact manifolds and collision algorithms, sized for this game: a race
+// has two moving bodies, each touching a few boxes at a time (a manifold and an algorithm or
+// two per pair). Bullet's default of 4,096 of each is 4.6 MB to fill at start-up; a scene that
+// needs more than these still runs, Bullet then takes the rest from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsServer::Impl {
     explicit Impl(const PhysicsServer& server) : filter(server) {
-        world.setForceUpdateAllAabbs(false);  // static and trigger boxes are updated when moved
+        world.setForceUpdateAllAabbs(false);  // static boxes are updated when they move
         world.getPairCache()->setOverlapFilterCallback(&filter);
     }
     ~Impl() {
@@ -144,29 +159,33 @@ struct PhysicsServer::Impl {
     }
 
     // fn(record) for every collider whose box meets box: the bodies' members first, then the
-    // static colliders.
+    // static colliders. Colliders on no layer of layers (as of the last sync), and static ones
+    // not of kinds (StaticTree::kSolids, kTriggers), may be left out.
     template <class Fn>
-    void ForEachColliderIn(const Bounds& box, Fn&& fn) {
+    void ForEachColliderIn(const Bounds& box, uint32_t layers, uint32_t kinds, Fn&& fn) {
         for (const auto& body : bodies) {
-            if (body->hasBounds && box.Intersects(body->bounds)) {
+            if ((body->memberLayers & layers) != 0 && body->hasBounds &&
+                box.Intersects(body->bounds)) {
                 ForEachMember(*body, fn);
             }
         }
         statics.Balance();
-        statics.ForEachIn(box, fn);
+        statics.ForEachIn(box, layers, kinds, fn);
     }
 
     // The same for the colliders whose boxes the ray from origin along the unit vector dir
     // meets within reach.
     template <class Fn>
-    void ForEachColliderAlong(const Vec3& origin, const Vec3& dir, float reach, Fn&& fn) {
+    void ForEachColliderAlong(const Vec3& origin, const Vec3& dir, float reach, uint32_t layers,
+                              uint32_t kinds, Fn&& fn) {
         for (const auto& body : bodies) {
-            if (body->hasBounds && RayMeetsBox(body->bounds, origin, dir, reach)) {
+            if ((body->memberLayers & layers) != 0 && body->hasBounds &&
+                RayMeetsBox(body->bounds, origin, dir, reach)) {
                 ForEachMember(*body, fn);
             }
         }
         statics.Balance();
-        statics.ForEachAlong(origin, dir, reach, fn);
+        statics.ForEachAlong(origin, dir, reach, layers, kinds, fn);
     }
 
     template <class Fn>
@@ -184,18 +203,19 @@ struct PhysicsServer::Impl {
     template <class Fn>
     void ForEachRayEntry(const Vec3& origin, const Vec3& dir, float reach, LayerMask mask,
                          bool withTriggers, const float& limit, Fn&& fn) {
-        ForEachColliderAlong(origin, dir, reach, [&](const ColliderRecord& rec) {
-            float distance = 0.0F;
-            Vec3 normal(0.0F);
-            if (Accepts(rec, mask, withTriggers) &&
-                RayEntersShape(rec.world, origin, dir, limit, distance, normal)) {
-                fn(rec, distance, normal);
-            }
-        });
+        ForEachColliderAlong(
+            origin, dir, reach, mask.value, KindsFor(withTriggers), [&](const ColliderRecord& rec) {
+                float distance = 0.0F;
+                Vec3 normal(0.0F);
+                if (Accepts(rec, mask, withTriggers) &&
+                    RayEntersShape(rec.world, origin, dir, limit, distance, normal)) {
+                    fn(rec, distance, normal);
+                }
+            });
     }
 
     PairFilter filter;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -244,7 +264,9 @@ struct Ops {
 
     static void RefreshBounds(BodyRecord& b) {
         b.hasBounds = false;
+        b.memberLayers = 0;
         auto merge = [&](const ColliderRecord* rec) {
+            b.memberLayers |= 1U << (rec->collider->gameObject().layer() & 31);
             const Bounds box = BoundsOf(rec->world);
             if (!b.hasBounds) {
                 b.bounds = box;
@@ -317,6 +339,12 @@ struct Ops {
             btVector3(free(kFreezePositionX), free(kFreezePositionY), free(kFreezePositionZ)));
         rb.setAngularFactor(
             btVector3(free(kFreezeRotationX), free(kFreezeRotationY), free(kFreezeRotationZ)));
+        // A body that cannot turn has no gyroscopic effect to work out (it would come to zero).
+        if ((c & kFreezeRotation) == kFreezeRotation) {
+            rb.setFlags(rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+        } else {
+            rb.setFlags(rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+        }
         rb.setDamping(0, 0);  // drag is applied by the server, the way games expect it
         rb.updateInertiaTensor();
         // Velocity-driven bodies must never doze off under the game's hands.
@@ -334,12 +362,7 @@ struct Ops {
         object->setCollisionShape(rec.shape.get());
         object->setWorldTransform(TransformOf(rec.world));
         object->setUserPointer(static_cast<ProxyOwner*>(&rec));
-        int flags = rec.body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT
-                                        : btCollisionObject::CF_STATIC_OBJECT;
-        if (rec.trigger) {
-            flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        }
-        object->setCollisionFlags(flags);
+        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         // Bullet leaves inactive objects' boxes alone; the server moves these itself.
         object->forceActivationState(ISLAND_SLEEPING);
         world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
@@ -378,8 +401,10 @@ struct Ops {
         if (body == nullptr) {
             rec.pose = PoseOf(c.transform());
             rec.world = MakeWorldShape(rec.desc, rec.pose);
-            rec.shape = MakeBulletShape(rec.world);
-            AddOwnObject(rec);
+            BuildShape(rec);
+            if (!rec.trigger) {
+                AddOwnObject(rec);
+            }
             statics.Insert(rec);
             return;
         }
@@ -388,10 +413,9 @@ struct Ops {
         rec.localToBody = TransformOf(inBody);
         rec.world = inBody;
         PlaceWorldShape(rec.world, body->body->getWorldTransform() * rec.localToBody);
-        rec.shape = MakeBulletShape(rec.world);
+        BuildShape(rec);
         if (rec.trigger) {
             body->triggers.push_back(&rec);
-            AddOwnObject(rec);
         } else {
             body->solids.push_back(&rec);
             if (rebuild) {
@@ -408,10 +432,7 @@ struct Ops {
             PlaceWorldShape(rec->world, t * rec->localToBody);
         }
         for (ColliderRecord* rec : b.triggers) {
-            const btTransform placed = t * rec->localToBody;
-            PlaceWorldShape(rec->world, placed);
-            rec->object->setWorldTransform(placed);
-            world.updateSingleAabb(rec->object.get());
+            PlaceWorldShape(rec->world, t * rec->localToBody);
         }
         RefreshBounds(b);
     }
@@ -463,6 +484,10 @@ struct Ops {
         Collider& c = *rec.collider;
         const ShapeDesc desc = c.shapeDesc();
         const bool sameShape = desc == rec.desc && c.isTrigger == rec.trigger;
+        if (!StaticTree::FiledRight(rec)) {
+            statics.Remove(rec);
+            statics.Insert(rec);
+        }
         // Most colliders of a level never move: their transforms' versions say so without
         // reading the pose again.
         if (sameShape && rec.poseStamp.Matches(c.transform())) {
@@ -484,8 +509,10 @@ struct Ops {
         rec.pose = pose;
         if (rec.body == nullptr) {
             rec.world = MakeWorldShape(rec.desc, rec.pose);
-            rec.object->setWorldTransform(TransformOf(rec.world));
-            world.updateSingleAabb(rec.object.get());
+            if (rec.object) {
+                rec.object->setWorldTransform(TransformOf(rec.world));
+                world.updateSingleAabb(rec.object.get());
+            }
             statics.Move(rec);
             return;
         }
@@ -578,6 +605,10 @@ int PhysicsServer::colliderCount() const {
 
 int PhysicsServer::bodyCount() const {
     return static_cast<int>(_impl->bodies.size());
+}
+
+int PhysicsServer::simulatedObjectCount() const {
+    return _impl->world.getNumCollisionObjects();
 }
 
 // ---- membership ---------------------------------------------------------------------------
@@ -755,7 +786,11 @@ void PhysicsServer::DetectTriggers() {
                 }
                 tracker.Add(*mine.collider, *other.collider);
             };
-            _impl->ForEachColliderIn(box, consider);
+            // A solid collider only pairs with triggers; a trigger with anything.
+            const uint32_t kinds =
+                mine.trigger ? StaticTree::kSolids | StaticTree::kTriggers : StaticTree::kTriggers;
+            _impl->ForEachColliderIn(box, _layerCollides[static_cast<size_t>(myLayer & 31)], kinds,
+                                     consider);
         };
         for (ColliderRecord* rec : body.solids) {
             look(*rec);
@@ -839,17 +874,23 @@ int PhysicsServer::OverlapSphereNonAlloc(const Vec3& center, float radius, Colli
     }
     const bool withTriggers = HitsTriggers(triggers, _queriesHitTriggers);
     const Bounds box{center, Vec3(radius)};
+    WorldShape ball;
+    ball.kind = ShapeKind::Sphere;
+    ball.origin = center;
+    ball.radius = radius;
     int count = 0;
+    // The same test as the trigger pass: a ball that touches a shape does not overlap it, and
+    // boxes have the rounded edges they collide with.
     auto test = [&](const ColliderRecord& rec) {
         if (count >= capacity || !Accepts(rec, mask, withTriggers) ||
             !box.Intersects(BoundsOf(rec.world))) {
             return;
         }
-        if (glm::length(ClosestPointOn(rec.world, center) - center) <= radius) {
+        if (RoundOverlaps(ball, rec.world, rec.boxRounding)) {
             results[count++] = rec.collider;
         }
     };
-    _impl->ForEachColliderIn(box, test);
+    _impl->ForEachColliderIn(box, mask.value, KindsFor(withTriggers), test);
     return count;
 }
 

@@ -76,8 +76,10 @@ public:
         const Vec3& origin, const Vec3& direction, float maxDistance,
         LayerMask mask = kDefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
-    // Writes up to capacity colliders touching the ball into results and returns how many it
-    // wrote; the rest of the buffer is left as it was. Allocates nothing.
+    // Writes up to capacity colliders overlapping the ball into results and returns how many it
+    // wrote; the rest of the buffer is left as it was. Allocates nothing. Overlapping is what
+    // the trigger pass asks: sharing interior points (a collider the ball only touches is not
+    // found), with boxes rounded at their edges by their collision margin as Bullet has them.
     int OverlapSphereNonAlloc(
         const Vec3& center, float radius, Collider** results, int capacity,
         LayerMask mask = kDefaultRaycastLayers,
@@ -85,6 +87,8 @@ public:
 
     int colliderCount() const;
     int bodyCount() const;
+    // The objects in Bullet's own world: rigid bodies and static solid colliders.
+    int simulatedObjectCount() const;
 
 private:
     friend class Collider;

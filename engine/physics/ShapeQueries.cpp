@@ -12,8 +12,6 @@ namespace {
 // Below this a direction component or a segment length counts as none: the division it
 // would go into says nothing useful.
 constexpr float kTiny = 1e-12F;
-// Bullet's default collision margin, the most a box's edges are rounded by.
-constexpr float kBoxRounding = 0.04F;
 
 // A sphere or capsule: the points within radius of the segment from a to b.
 struct Round {
@@ -170,9 +168,8 @@ float SegmentSegmentDistanceSquared(const Vec3& p1, const Vec3& q1, const Vec3& 
     return glm::dot(gap, gap);
 }
 
-bool RoundOverlapsBox(const Round& r, const WorldShape& box) {
+bool RoundOverlapsBox(const Round& r, const WorldShape& box, float rounding) {
     // The box as the simulation has it: its core, smaller by the rounding, swept by a ball.
-    const float rounding = BoxRounding(box.halfExtents);
     const Quat toLocal = glm::inverse(box.rotation);
     const Vec3 a = toLocal * (r.a - box.origin);
     const Vec3 b = toLocal * (r.b - box.origin);
@@ -193,15 +190,10 @@ bool RayEntersShape(const WorldShape& shape, const Vec3& origin, const Vec3& dir
     return RayEntersRound(RoundOf(shape), origin, direction, maxDistance, distance, normal);
 }
 
-float BoxRounding(const Vec3& halfExtents) {
-    const float smallest = std::min({halfExtents.x, halfExtents.y, halfExtents.z});
-    return std::min(kBoxRounding, smallest * 0.5F);
-}
-
-bool RoundOverlaps(const WorldShape& round, const WorldShape& other) {
+bool RoundOverlaps(const WorldShape& round, const WorldShape& other, float boxRounding) {
     const Round r = RoundOf(round);
     if (other.kind == ShapeKind::Box) {
-        return RoundOverlapsBox(r, other);
+        return RoundOverlapsBox(r, other, boxRounding);
     }
     const Round o = RoundOf(other);
     const float reach = r.radius + o.radius;

@@ -14,15 +14,11 @@ namespace engine {
 bool RayEntersShape(const WorldShape& shape, const Vec3& origin, const Vec3& direction,
                     float maxDistance, float& distance, Vec3& normal);
 
-// How much the simulation rounds a box's edges and corners (its collision margin): the
-// shape it collides with is the box shrunk by this much and swept by a ball of this radius.
-// Small boxes are rounded less, so that they stay boxes.
-float BoxRounding(const Vec3& halfExtents);
-
-// Whether a sphere or capsule (round) shares interior points with another shape, a box taken
-// with its rounded edges as the simulation has it; shapes that only touch do not overlap.
-// Two boxes are not a case for this function.
-bool RoundOverlaps(const WorldShape& round, const WorldShape& other);
+// Whether a sphere or capsule (round) shares interior points with another shape; shapes that
+// only touch do not overlap. A box is taken as the simulation collides with it: shrunk by
+// boxRounding (its Bullet shape's collision margin) and swept by a ball of that radius, so its
+// edges and corners are rounded. Two boxes are not a case for this function.
+bool RoundOverlaps(const WorldShape& round, const WorldShape& other, float boxRounding);
 
 // The squared distance between the segment from a to b and the box (half extents
 // halfExtents, centred on the origin, axis-aligned); zero when they meet.

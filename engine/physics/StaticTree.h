@@ -6,8 +6,14 @@
 // this one is rebuilt top-down once the set has grown, before it is next searched.
 // Not for use outside engine/physics (it pulls in Bullet's headers).
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "engine/core/GameObject.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/BulletBridge.h"
+#include "engine/physics/Collider.h"
 
 namespace engine::physics_detail {
 
@@ -20,44 +26,79 @@ public:
     StaticTree(const StaticTree&) = delete;
     StaticTree& operator=(const StaticTree&) = delete;
 
+    // Which records a query wants: solid ones, triggers, or both.
+    static constexpr uint32_t kSolids = 1;
+    static constexpr uint32_t kTriggers = 2;
+
+    // Files the record under the layer its object is on now, with the solid or the triggers.
     void Insert(ColliderRecord& rec) {
-        rec.leaf = _tree.insert(VolumeOf(rec.world), &rec);
+        const int tree = TreeOf(rec);
+        Layer& l = _layers[static_cast<size_t>(tree)];
+        rec.leaf = l.tree.insert(VolumeOf(rec.world), &rec);
+        rec.treeLayer = tree;
+        l.unbalanced = true;
         _unbalanced = true;
+        _occupied |= uint64_t{1} << tree;
     }
     void Remove(ColliderRecord& rec) {
         if (rec.leaf != nullptr) {
-            _tree.remove(rec.leaf);
+            Layer& l = _layers[static_cast<size_t>(rec.treeLayer)];
+            l.tree.remove(rec.leaf);
             rec.leaf = nullptr;
+            if (l.tree.m_root == nullptr) {
+                _occupied &= ~(uint64_t{1} << rec.treeLayer);
+            }
         }
     }
     // The record's shape moved: its box follows (re-linked in place, nothing allocated).
     void Move(ColliderRecord& rec) {
         if (rec.leaf != nullptr) {
             btDbvtVolume volume = VolumeOf(rec.world);
-            _tree.update(rec.leaf, volume);
+            _layers[static_cast<size_t>(rec.treeLayer)].tree.update(rec.leaf, volume);
         }
     }
-    // Rebuilds the tree after insertions; a set-up cost, nothing happens while it is steady.
+    // Whether the record is filed under the layer its object is on now; a record whose
+    // object changed layers is taken out and inserted again.
+    static bool FiledRight(const ColliderRecord& rec) {
+        return rec.leaf == nullptr || rec.treeLayer == TreeOf(rec);
+    }
+    // Rebuilds the trees after insertions; a set-up cost, nothing happens while it is steady.
     void Balance() {
-        if (_unbalanced) {
-            _tree.optimizeTopDown(kBottomUpLeaves);
-            _unbalanced = false;
+        if (!_unbalanced) {
+            return;
         }
+        for (Layer& l : _layers) {
+            if (l.unbalanced) {
+                l.tree.optimizeTopDown(kBottomUpLeaves);
+                l.unbalanced = false;
+            }
+        }
+        _unbalanced = false;
     }
-    int size() const { return _tree.m_leaves; }
+    int size() const {
+        int n = 0;
+        for (const Layer& l : _layers) {
+            n += l.tree.m_leaves;
+        }
+        return n;
+    }
 
-    // fn(ColliderRecord&) for every record whose box meets box.
+    // fn(ColliderRecord&) for every record of kinds on a layer of mask whose box meets box.
     template <class Fn>
-    void ForEachIn(const Bounds& box, Fn&& fn) {
+    void ForEachIn(const Bounds& box, uint32_t mask, uint32_t kinds, Fn&& fn) {
         Visitor<std::remove_reference_t<Fn>> visitor(fn);
         const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(box.min()), ToBt(box.max()));
-        _tree.collideTVNoStackAlloc(_tree.m_root, volume, _boxStack, visitor);
+        for (uint64_t bits = Trees(mask, kinds); bits != 0; bits &= bits - 1) {
+            btDbvt& tree = _layers[static_cast<size_t>(std::countr_zero(bits))].tree;
+            tree.collideTVNoStackAlloc(tree.m_root, volume, _boxStack, visitor);
+        }
     }
 
-    // fn(ColliderRecord&) for every record whose box the ray from origin along the unit vector
-    // dir meets within reach.
+    // fn(ColliderRecord&) for every record of kinds on a layer of mask whose box the ray from
+    // origin along the unit vector dir meets within reach.
     template <class Fn>
-    void ForEachAlong(const Vec3& origin, const Vec3& dir, float reach, Fn&& fn) {
+    void ForEachAlong(const Vec3& origin, const Vec3& dir, float reach, uint32_t mask,
+                      uint32_t kinds, Fn&& fn) {
         btVector3 inverse;
         unsigned int signs[3];
         for (int i = 0; i < 3; ++i) {
@@ -65,15 +106,28 @@ public:
             signs[i] = inverse[i] < 0 ? 1U : 0U;
         }
         const btVector3 none(0, 0, 0);
+        const btVector3 from = ToBt(origin);
+        const btVector3 to = ToBt(origin + dir * reach);
         Visitor<std::remove_reference_t<Fn>> visitor(fn);
-        _tree.rayTestInternal(_tree.m_root, ToBt(origin), ToBt(origin + dir * reach), inverse,
-                              signs, reach, none, none, _rayStack, visitor);
+        for (uint64_t bits = Trees(mask, kinds); bits != 0; bits &= bits - 1) {
+            btDbvt& tree = _layers[static_cast<size_t>(std::countr_zero(bits))].tree;
+            tree.rayTestInternal(tree.m_root, from, to, inverse, signs, reach, none, none,
+                                 _rayStack, visitor);
+        }
     }
 
 private:
     // Below this many leaves a subtree is built bottom-up, which is quadratic: kept small so
     // that a rebuild stays cheap for a level of hundreds of colliders.
     static constexpr int kBottomUpLeaves = 8;
+
+    // One tree for the solid colliders of each layer and one for its triggers: a query asks
+    // only those it wants, so a ray for the ground never walks past the level's trigger zones
+    // and pick-ups, and a racer's solid shape looks only at triggers in the trigger pass.
+    struct Layer {
+        btDbvt tree;
+        bool unbalanced = false;
+    };
 
     template <class Fn>
     class Visitor final : public btDbvt::ICollide {
@@ -93,8 +147,19 @@ private:
         return btDbvtVolume::FromMM(ToBt(b.min()), ToBt(b.max()));
     }
 
-    btDbvt _tree;
-    bool _unbalanced = false;
+    // Solids of layer l in tree l, triggers in tree 32 + l.
+    static int TreeOf(const ColliderRecord& rec) {
+        return (rec.collider->gameObject().layer() & 31) + (rec.trigger ? 32 : 0);
+    }
+    uint64_t Trees(uint32_t mask, uint32_t kinds) const {
+        const uint64_t solids = (kinds & kSolids) != 0 ? mask : 0;
+        const uint64_t triggers = (kinds & kTriggers) != 0 ? uint64_t{mask} << 32 : 0;
+        return (solids | triggers) & _occupied;
+    }
+
+    std::array<Layer, 64> _layers;
+    uint64_t _occupied = 0;    // the trees with a record
+    bool _unbalanced = false;  // some layer's tree has had insertions
     btNodeStack _boxStack;
     btAlignedObjectArray<const btDbvtNode*> _rayStack;
 };

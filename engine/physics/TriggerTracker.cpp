@@ -123,7 +123,12 @@ void TriggerTracker::Commit() {
 }
 
 void TriggerTracker::RemoveCollider(Collider& collider, GameObject* bodyObject, bool notify) {
-    std::vector<Event> gone;  // local: an exit callback may remove other colliders meanwhile
+    // The outermost removal lists its exits in storage kept between calls; an exit callback
+    // that removes another collider meanwhile gets a list of its own.
+    std::vector<Event> nested;
+    const bool outermost = !_removing;
+    std::vector<Event>& gone = outermost ? _gone : nested;
+    gone.clear();
     auto it = std::remove_if(_previous.begin(), _previous.end(), [&](const Pair& p) {
         if (p.a != &collider && p.b != &collider) {
             return false;
@@ -135,6 +140,7 @@ void TriggerTracker::RemoveCollider(Collider& collider, GameObject* bodyObject, 
     });
     _previous.erase(it, _previous.end());
     auto bodyOf = [&](Collider& c) { return &c == &collider ? bodyObject : BodyObjectOf(c); };
+    _removing = true;
     for (const Event& e : gone) {
         if (e.a && e.b) {
             Deliver(*e.a, bodyOf(*e.a), *e.b, false);
@@ -142,6 +148,10 @@ void TriggerTracker::RemoveCollider(Collider& collider, GameObject* bodyObject, 
         if (e.a && e.b) {
             Deliver(*e.b, bodyOf(*e.b), *e.a, false);
         }
+    }
+    if (outermost) {
+        _removing = false;
+        gone.clear();
     }
 }
 

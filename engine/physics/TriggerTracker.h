@@ -22,6 +22,7 @@ public:
         _current.reserve(kReserved);
         _previous.reserve(kReserved);
         _events.reserve(kReserved);
+        _gone.reserve(kReserved);
     }
 
     // Starts collecting this step's overlapping pairs.
@@ -57,6 +58,8 @@ private:
     std::vector<Pair> _current;
     std::vector<Pair> _previous;  // the pairs as of the last step, sorted
     std::vector<Event> _events;
+    std::vector<Event> _gone;  // the exits of the collider RemoveCollider is taking out
+    bool _removing = false;
 };
 
 }  // namespace physics_detail

@@ -28,6 +28,17 @@ struct Core {
     // Show the tween at eased fraction e of loop number loop (0-based).
     virtual void Apply(float /*e*/, int /*loop*/) {}
     virtual bool isSequence() const { return false; }
+    // Lets go of everything the tween holds on to (callbacks and what they captured, the
+    // link) while it waits to be used again.
+    virtual void Clear() {
+        curve = nullptr;
+        link.reset();
+        onStart = nullptr;
+        onUpdate = nullptr;
+        onStepComplete = nullptr;
+        onComplete = nullptr;
+        onKill = nullptr;
+    }
 
     uint32_t slot = 0;
     Core* parent = nullptr;  // the sequence playing this tween
@@ -78,6 +89,11 @@ struct ValueCore final : Core {
     T end{};
     T change{};
 
+    void Clear() override {
+        Core::Clear();
+        getter = nullptr;
+        setter = nullptr;
+    }
     void Startup() override {
         start = hasFrom || !getter ? from : getter();
         end = relative ? start + to : to;
@@ -106,6 +122,11 @@ struct RotateCore final : Core {
     Vec3 startEuler{0.0F};
     Vec3 changeEuler{0.0F};
 
+    void Clear() override {
+        Core::Clear();
+        getter = nullptr;
+        setter = nullptr;
+    }
     void Startup() override;
     void Apply(float e, int loop) override;
 };
@@ -121,6 +142,11 @@ struct OffsetPathCore final : Core {
     bool isPunch = false;
     Vec3 start{0.0F};
 
+    void Clear() override {
+        Core::Clear();
+        getter = nullptr;
+        setter = nullptr;
+    }
     void Startup() override { start = getter(); }
     void Apply(float e, int loop) override;
 };
@@ -133,6 +159,11 @@ struct JumpCore final : Core {
     int jumps = 1;
     Vec3 start{0.0F};
 
+    void Clear() override {
+        Core::Clear();
+        getter = nullptr;
+        setter = nullptr;
+    }
     void Startup() override { start = getter(); }
     void Apply(float e, int loop) override;
 };
@@ -147,6 +178,10 @@ struct SequenceItem {
 struct SequenceCore final : Core {
     SequenceCore() { ease = Ease::Linear; }
     bool isSequence() const override { return true; }
+    void Clear() override {
+        Core::Clear();
+        items.clear();
+    }
 
     std::vector<SequenceItem> items;
     double lastStart = 0.0;

@@ -1,5 +1,8 @@
 #include "engine/tween/TweenServer.h"
 
+#include <new>
+#include <typeinfo>
+
 #include <functional>
 
 #include <algorithm>
@@ -165,9 +168,25 @@ TweenServer& TweenServer::Of(World& world) {
 }
 
 template <class C>
+std::unique_ptr<tween_detail::Core> TweenServer::Reuse() {
+    for (size_t i = _spares.size(); i-- > 0;) {
+        const tween_detail::Core& candidate = *_spares[i];
+        if (typeid(candidate) != typeid(C)) {
+            continue;
+        }
+        // A fresh tween in the same storage: destroyed, then built anew.
+        auto* spare = static_cast<C*>(_spares[i].release());
+        _spares.erase(_spares.begin() + static_cast<std::ptrdiff_t>(i));
+        spare->~C();
+        return std::unique_ptr<tween_detail::Core>(new (spare) C());
+    }
+    return std::make_unique<C>();
+}
+
+template <class C>
 C& TweenServer::Create(float duration) {
-    auto owned = std::make_unique<C>();
-    C& core = *owned;
+    std::unique_ptr<tween_detail::Core> owned = Reuse<C>();
+    C& core = static_cast<C&>(*owned);
     core.duration = SaneDuration(duration);
     uint32_t slot = 0;
     if (!_freeSlots.empty()) {
@@ -290,7 +309,7 @@ Tween TweenServer::Shake(std::function<Vec3()> getter, std::function<void(const 
     core.setter = std::move(setter);
     core.points.reserve(static_cast<size_t>(count) + 2);
     core.points.emplace_back(0.0F);
-    Random& random = _world.random();
+    Random& random = _shakeRandom;
     Vec3 dir = RandomDirection(random);
     for (int i = 0; i < count; ++i) {
         const float fade =
@@ -677,7 +696,13 @@ void TweenServer::Release(Core& core) {
         }
     }
     const uint32_t slot = core.slot;
-    _slots[slot].core.reset();
+    // Kept for the next tween of its type, emptied of the callbacks it holds: a tween a racer
+    // starts on every dive must not cost an allocation.
+    std::unique_ptr<Core> released = std::move(_slots[slot].core);
+    if (_spares.size() < kMaxSpares) {
+        released->Clear();
+        _spares.push_back(std::move(released));
+    }
     ++_slots[slot].generation;
     _freeSlots.push_back(slot);
 }

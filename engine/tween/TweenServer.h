@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Server.h"
 #include "engine/tween/Tween.h"
 
@@ -66,7 +67,9 @@ public:
                 const Vec3& punch, float duration, int vibrato = 10, float elasticity = 1.0F);
     // A shake: random offsets within strength on each axis, vibrato changes of direction per
     // second, each turning by up to randomness degrees from the opposite of the last one;
-    // back at the start at the end. fadeOut shrinks the offsets towards the end.
+    // back at the start at the end. fadeOut shrinks the offsets towards the end. The offsets
+    // come from shakeRandom(), so an effect never changes what the game's own generator
+    // (World::random) gives next.
     Tween Shake(std::function<Vec3()> getter, std::function<void(const Vec3&)> setter,
                 const Vec3& strength, float duration, int vibrato = 10, float randomness = 90.0F,
                 bool fadeOut = true);
@@ -77,6 +80,9 @@ public:
                const Vec3& end, float jumpPower, int numJumps, float duration);
 
     Sequence CreateSequence();
+
+    // The generator shakes draw from; seed it to replay an effect.
+    Random& shakeRandom() { return _shakeRandom; }
 
     // Kills the playing (not nested) tweens whose target is target; returns how many.
     int KillTweensOf(const void* target, bool complete = false);
@@ -96,6 +102,8 @@ private:
         uint32_t generation = 0;
     };
 
+    template <class C>
+    std::unique_ptr<tween_detail::Core> Reuse();
     template <class C>
     C& Create(float duration);
     template <class T>
@@ -122,11 +130,15 @@ private:
     void Collect();
 
     World& _world;
+    Random _shakeRandom;
     std::shared_ptr<Anchor> _alive = std::make_shared<Anchor>();
     std::vector<Slot> _slots;
     std::vector<uint32_t> _freeSlots;
     std::vector<tween_detail::Core*> _playing;  // top-level tweens, in creation order
-    int _advancing = 0;                         // inside an advance: releases wait
+    // Released tweens, ready to be built anew in place; at most kMaxSpares.
+    static constexpr size_t kMaxSpares = 64;
+    std::vector<std::unique_ptr<tween_detail::Core>> _spares;
+    int _advancing = 0;  // inside an advance: releases wait
     bool _needsCollect = false;
 };
 

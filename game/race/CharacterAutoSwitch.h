@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
 #include "game/race/CharacterAction.h"
 
 namespace engine {
@@ -21,17 +23,28 @@ class CharacterAutoSwitch : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder& t);
 
+    void OnCreate() override;
+    void OnDisable() override;
+    void OnUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
     CharacterAction switchAction() const { return _switchAction; }
     float switchDelay() const { return _switchDelay; }
 
 private:
-    engine::Routine SwitchAfterDelay(engine::Ref<Character> racer, CharacterAction action,
-                                     float delay);
+    // A racer waiting for its switch: due once the world's scaled clock reaches `due`, on a
+    // frame after the one it entered in (the timing a routine's wait would give).
+    struct Pending {
+        engine::Ref<Character> racer;
+        CharacterAction action = CharacterAction::Running;
+        double due = 0.0;
+        int64_t enteredFrame = 0;
+    };
 
     CharacterAction _switchAction = CharacterAction::Running;
     float _switchDelay = 0.0F;
+    // Kept in a list of the zone's own, not in routines: a switch must not cost an allocation.
+    std::vector<Pending> _pending;
 };
 
 }  // namespace game

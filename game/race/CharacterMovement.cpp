@@ -182,14 +182,16 @@ void CharacterMovement::StartDive() {
     }
     const Vec3 p = transform().position();
     const Vec3 target = p + kDown * _diveDepth + transform().forward() * _diveDistance;
-    engine::Ref<engine::Rigidbody> body = _rigidbody;
-    _divingTweener = tweens->Jump([body] { return body ? body->position() : Vec3{0.0F}; },
-                                  [body](const Vec3& at) {
-                                      if (body) {
-                                          body->SetPosition(at);
-                                      }
-                                  },
-                                  target, _diveHeight, 1, _diveDuration);
+    // The tween is linked to this component, so it never outlives what it captures; a
+    // capture of one pointer also fits inside the callbacks, which then allocate nothing.
+    _divingTweener =
+        tweens->Jump([this] { return _rigidbody ? _rigidbody->position() : Vec3{0.0F}; },
+                     [this](const Vec3& at) {
+                         if (_rigidbody) {
+                             _rigidbody->SetPosition(at);
+                         }
+                     },
+                     target, _diveHeight, 1, _diveDuration);
     _divingTweener.SetEase(_diveEase)
         .SetDelay(_diveDelay)
         .SetUpdate(engine::UpdateType::Late)

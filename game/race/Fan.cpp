@@ -15,6 +15,11 @@ void Fan::Describe(engine::TypeBuilder& t) {
     t.Field("_fanPower", &Fan::_fanPower);
 }
 
+void Fan::OnCreate() {
+    // Room for both racers of a race, so that crossing allocates nothing mid-race.
+    _objectsInZone.reserve(2);
+}
+
 void Fan::OnTriggerEnter(engine::Collider& other) {
     if (Character* racer = other.gameObject().GetComponent<Character>()) {
         _objectsInZone.emplace_back(racer);

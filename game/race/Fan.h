@@ -20,6 +20,7 @@ class Fan : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder& t);
 
+    void OnCreate() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
     void OnFixedUpdate() override;

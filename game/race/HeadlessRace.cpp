@@ -61,7 +61,8 @@ bool PhysicsInStep(const engine::World& world) {
 
 }  // namespace
 
-RaceReport RunHeadlessRace(engine::World& world, uint32_t levelId, bool playerSwitches) {
+RaceReport RunHeadlessRace(engine::World& world, uint32_t levelId, bool playerSwitches,
+                           const std::function<void(int64_t frame)>& onFrame) {
     auto* resources = world.GetServer<engine::Resources>();
     if (resources == nullptr || world.GetServer<engine::PhysicsServer>() == nullptr ||
         world.GetServer<engine::TweenServer>() == nullptr) {
@@ -96,6 +97,9 @@ RaceReport RunHeadlessRace(engine::World& world, uint32_t levelId, bool playerSw
         const auto maxFrames =
             static_cast<int64_t>((driver->timeLimit() + kGrace) / kHeadlessFrame);
         while (!driver->IsOver() && world.frameCount() - firstFrame < maxFrames) {
+            if (onFrame) {
+                onFrame(world.frameCount() - firstFrame);
+            }
             world.Step(kHeadlessFrame);
         }
         report.playerTime = driver->PlayerTime();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,8 +33,10 @@ inline constexpr float kHeadlessFrame = 1.0F / 60.0F;
 // running. world needs a Resources server whose registry knows the race's types, a
 // PhysicsServer and a TweenServer: a game world (game/core/GameWorld.h) has them all. Throws
 // std::invalid_argument for a level without a template and std::logic_error for a world or level
-// that cannot race.
-RaceReport RunHeadlessRace(engine::World& world, uint32_t levelId, bool playerSwitches);
+// that cannot race. onFrame, when given, hears the number of each race frame (0 first) just
+// before it runs.
+RaceReport RunHeadlessRace(engine::World& world, uint32_t levelId, bool playerSwitches,
+                           const std::function<void(int64_t frame)>& onFrame = {});
 
 // One line: "level 3: player 41.2 s, bot 43.0 s, winner player"; a racer that did not finish
 // reads "player dnf", a race without a finisher "winner none".

@@ -8,6 +8,11 @@
 
 namespace game {
 
+void RaceFinishLine::OnCreate() {
+    // Room for both racers of a race, so that crossing allocates nothing mid-race.
+    _crossed.reserve(2);
+}
+
 void RaceFinishLine::OnTriggerEnter(engine::Collider& other) {
     Character* racer = other.gameObject().GetComponent<Character>();
     if (racer == nullptr || std::find(_crossed.begin(), _crossed.end(), racer) != _crossed.end()) {

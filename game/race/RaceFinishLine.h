@@ -19,6 +19,7 @@ class RaceFinishLine : public engine::Component {
 public:
     engine::Event<Character&> OnCrossed;
 
+    void OnCreate() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:

@@ -7,7 +7,8 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "game/race/LevelLayout.h"
+#include "tools/levelgen/LevelJson.h"
+#include "tools/levelgen/LevelLayout.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -20,13 +21,13 @@ int main(int argc, char** argv) {
             std::cerr << "cannot read " << argv[1] << "\n";
             return 1;
         }
-        const auto courses = game::ParseCourses(nlohmann::json::parse(in));
+        const auto courses = levelgen::ParseCourses(nlohmann::json::parse(in));
         const std::filesystem::path out = argv[2];
         std::filesystem::create_directories(out);
-        for (const game::CourseDescription& course : courses) {
+        for (const levelgen::CourseDescription& course : courses) {
             const auto file = out / ("Level" + std::to_string(course.id) + ".json");
             std::ofstream os(file, std::ios::binary | std::ios::trunc);
-            os << game::BuildLevelTemplate(course).dump(2) << "\n";
+            os << levelgen::FormatLevelJson(levelgen::BuildLevelTemplate(course));
             if (!os) {
                 std::cerr << "cannot write " << file << "\n";
                 return 1;

@@ -125,6 +125,29 @@ TEST_F(AnimatorTest, UnknownOrMistypedParametersAreErrors) {
                   engine::Animator::StringToHash("CloseTrigger"));
 }
 
+TEST_F(AnimatorTest, TransitionsNamingWhatIsNotThereFailWhenTheyAreReached) {
+    // Names are looked up once; what they name must still behave as the names say.
+    const std::vector<engine::AnimatorParameter> parameters{{"Go", AnimatorParameterType::Trigger},
+                                                            {"Level", AnimatorParameterType::Int}};
+    const std::vector<engine::AnimatorState> states{{"Idle", 0, false, {}}, {"Run", 0, false, {}}};
+    // From a state nobody has: never taken, whatever holds.
+    animator->Configure(parameters, states, {{"Nowhere", "Run", "Go"}, {"", "Idle", "Go"}});
+    animator->SetTrigger("Go");
+    animator->OnUpdate();
+    EXPECT_EQ(animator->currentStateName(), "Idle");  // the second, restarting Idle
+    EXPECT_FALSE(animator->IsTriggerSet(engine::Animator::StringToHash("Go")));
+    // A condition on a parameter that is missing, or of another kind, is an error once asked.
+    animator->Configure(parameters, states, {{"", "Run", "", "", 0, "Missing", true}});
+    EXPECT_THROW(animator->OnUpdate(), std::invalid_argument);
+    animator->Configure(parameters, states, {{"", "Run", "Level"}});
+    EXPECT_THROW(animator->OnUpdate(), std::invalid_argument);
+    // Into a state nobody has: an error when it is taken, not before.
+    animator->Configure(parameters, states, {{"", "Gone", "Go"}});
+    animator->OnUpdate();
+    animator->SetTrigger("Go");
+    EXPECT_THROW(animator->OnUpdate(), std::invalid_argument);
+}
+
 TEST(AnimationCurveTest, PiecewiseLinearHeldAtTheEnds) {
     const engine::AnimationCurve curve{{{0, 0}, {0.5F, 1}, {1, 0}}};
     EXPECT_FLOAT_EQ(curve.Evaluate(-1), 0);

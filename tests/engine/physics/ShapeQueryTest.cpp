@@ -160,13 +160,15 @@ TEST_P(RoundOverlapTest, AgreesWithBulletsPenetrationTest) {
         const WorldShape a = random.Shape(GetParam());
         WorldShape b = random.Shape(kinds[i % 3]);
         b.origin *= 2.0F;
-        const bool ours = engine::RoundOverlaps(a, b);
-        if (engine::RoundOverlaps(Grown(a, kHair), Grown(b, kHair)) !=
-            engine::RoundOverlaps(Grown(a, -kHair), Grown(b, -kHair))) {
-            continue;  // within a hair of touching
-        }
         auto sa = MakeBulletShape(a);
         auto sb = MakeBulletShape(b);
+        // The rounding the server reads off the shapes it builds.
+        const float rounding = b.kind == ShapeKind::Box ? sb->getMargin() : 0.0F;
+        const bool ours = engine::RoundOverlaps(a, b, rounding);
+        if (engine::RoundOverlaps(Grown(a, kHair), Grown(b, kHair), rounding) !=
+            engine::RoundOverlaps(Grown(a, -kHair), Grown(b, -kHair), rounding)) {
+            continue;  // within a hair of touching
+        }
         btGjkEpaSolver2::sResults results;
         const bool penetrating =
             btGjkEpaSolver2::Penetration(sa.get(), TransformOf(a), sb.get(), TransformOf(b),

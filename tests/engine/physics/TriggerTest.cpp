@@ -1,3 +1,5 @@
+#include <array>
+#include <ostream>
 #include <stdexcept>
 
 #include "engine/platform/EngineLog.h"
@@ -228,6 +230,68 @@ TEST_F(TriggerTest, SteadyStepsAllocateNothing) {
     EXPECT_EQ(AllocationCount() - before, 0);
     EXPECT_EQ(zoneLog.enters(), 1);
 }
+
+TEST_F(PhysicsFixture, TriggersStayOutOfBulletsWorld) {
+    Box("Ground", {0, -1, 0}, {8, 2, 8});
+    Box("Zone", {0, 1, 3}, {2, 2, 2}, 0, true);
+    Rigidbody& ball = Ball("Racer", {0, 1, 0}, 0.5F);
+    auto& sensor = ball.gameObject().AddComponent<BoxCollider>();
+    sensor.isTrigger = true;
+    physics.SyncTransforms();
+    EXPECT_EQ(physics.colliderCount(), 4);
+    // The ground and the ball's body: Bullet has no use for the zone or the sensor.
+    EXPECT_EQ(physics.simulatedObjectCount(), 2);
+    sensor.isTrigger = false;  // turned solid, it joins the body's shape, not the world
+    Steps(1);
+    EXPECT_EQ(physics.simulatedObjectCount(), 2);
+}
+
+// A ball of radius 0.5 against a box 2 x 2 x 0.125, whose collision margin is then half its
+// thinnest side (0.03125): numbers that floats hold exactly, so touching is exactly touching.
+struct BoundaryCase {
+    const char* name;
+    Vec3 center;
+    bool overlaps;
+};
+
+void PrintTo(const BoundaryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OverlapBoundaryTest : public PhysicsFixture,
+                            public ::testing::WithParamInterface<BoundaryCase> {};
+
+TEST_P(OverlapBoundaryTest, SphereOverlapAndTriggerPassGiveTheSameAnswer) {
+    const BoundaryCase& c = GetParam();
+    BoxCollider& zone = Box("Zone", {0, 0, 0}, {2, 2, 0.125F}, 0, true);
+    auto& log = zone.gameObject().AddComponent<TriggerLog>();
+    physics.SyncTransforms();
+    std::array<Collider*, 2> found{};
+    const int n =
+        physics.OverlapSphereNonAlloc(c.center, 0.5F, found.data(), 2, LayerMask::Everything(),
+                                      engine::QueryTriggerInteraction::Collide);
+    EXPECT_EQ(n == 1, c.overlaps) << "sphere overlap";
+
+    Ball("Probe", c.center, 0.5F);
+    Steps(1);
+    EXPECT_EQ(log.enters() == 1, c.overlaps) << "trigger pass";
+}
+
+// d: how far past a face, edge or corner of the sharp box the ball's centre sits along each
+// axis. Sharp, the ball would reach the edge for d < 0.3536 and the corner for d < 0.2887;
+// the rounded box (the one Bullet collides with) is reached for d < 0.3444 and d < 0.2755.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverlapBoundaryTest,
+    ::testing::Values(BoundaryCase{"Centre", {0, 0, 0}, true},
+                      BoundaryCase{"FaceJustInside", {1.49F, 0, 0}, true},
+                      BoundaryCase{"FaceTouching", {1.5F, 0, 0}, false},
+                      BoundaryCase{"FaceJustOutside", {1.51F, 0, 0}, false},
+                      BoundaryCase{"ThinFaceTouching", {0, 0, 0.5625F}, false},
+                      BoundaryCase{"EdgeInside", {1.34F, 1.34F, 0}, true},
+                      BoundaryCase{"EdgeOnlyIfSharp", {1.349F, 1.349F, 0}, false},
+                      BoundaryCase{"CornerInside", {1.27F, 1.27F, 0.3325F}, true},
+                      BoundaryCase{"CornerOnlyIfSharp", {1.282F, 1.282F, 0.3445F}, false}),
+    [](const ::testing::TestParamInfo<BoundaryCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace physics_test

@@ -107,9 +107,9 @@ TEST_F(TransformTweensTest, ShakeStaysWithinItsStrengthAndEndsAtTheStart) {
     ExpectNear(t.localPosition(), {5, 5, 5}, 0.0F);
 }
 
-TEST_F(TransformTweensTest, ShakeDrawsFromTheWorldsRandomGenerator) {
+TEST_F(TransformTweensTest, ShakeDrawsFromItsOwnGeneratorAndLeavesTheGamesAlone) {
     auto path = [this](uint32_t seed) {
-        world.random().InitState(seed);
+        tweens.shakeRandom().InitState(seed);
         Transform& t = Make();
         tweens::ShakeRotation(t, 1.0F, {30, 30, 30});
         std::vector<Vec3> seen;
@@ -121,6 +121,15 @@ TEST_F(TransformTweensTest, ShakeDrawsFromTheWorldsRandomGenerator) {
     };
     EXPECT_EQ(path(7), path(7));
     EXPECT_NE(path(7), path(8));
+
+    // The game's generator gives next what it would have given without the shake.
+    world.random().InitState(99);
+    Random untouched(99);
+    tweens::ShakePosition(Make(), 1.0F, {1, 1, 1}, 50);
+    world.Step(0.1F);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(world.random().NextU32(), untouched.NextU32());
+    }
 }
 
 TEST_F(TransformTweensTest, JumpPassesItsApexAndLandsOnTheEnd) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstdlib>
 #include <new>
 
@@ -323,6 +325,30 @@ TEST_F(TweenTest, AdvancingPlayingTweensAllocatesNothing) {
     for (int i = 0; i < 100; ++i) {
         tweens.OnUpdate(world);
         tweens.OnLateUpdate(world);
+    }
+    EXPECT_EQ(g_allocations, before);
+}
+
+TEST_F(TweenTest, AFinishedTweensStorageServesTheNextAndLetsGoOfWhatItHeld) {
+    Vec3 at{0.0F};
+    auto jump = [&] {
+        return tweens.Jump([&at] { return at; }, [&at](const Vec3& p) { at = p; }, {4, 0, 0}, 1.0F,
+                           1, 0.5F);
+    };
+    auto held = std::make_shared<int>(7);
+    jump().OnComplete([held] {});
+    Run(3);
+    EXPECT_EQ(held.use_count(), 1);  // the ended tween kept nothing of its callbacks
+    EXPECT_EQ(at, Vec3(4, 0, 0));
+
+    // One jump after another, as a racer dives: built in the storage the last one left.
+    const int before = g_allocations;
+    for (int i = 0; i < 5; ++i) {
+        at = Vec3{0.0F};
+        Tween t = jump();
+        Run(3);
+        EXPECT_FALSE(t.IsActive());
+        EXPECT_EQ(at, Vec3(4, 0, 0));
     }
     EXPECT_EQ(g_allocations, before);
 }

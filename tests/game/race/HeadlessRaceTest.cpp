@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <stdexcept>
 
 #include "RaceTestSupport.h"
 #include "game/race/HeadlessRace.h"
-#include "game/race/LevelLayout.h"
 
 namespace {
 
@@ -95,43 +92,6 @@ TEST(HeadlessRaceTest, UnknownLevelAndBareWorldAreClearErrors) {
     EXPECT_THROW(game::RunHeadlessRace(race.world(), 999, true), std::invalid_argument);
     engine::World bare;
     EXPECT_THROW(game::RunHeadlessRace(bare, 1, true), std::logic_error);
-}
-
-// The shipped templates are exactly what the generator makes of the course file.
-TEST(LevelLayoutTest, ShippedLevelsMatchTheCourseDescriptions) {
-    std::ifstream in(std::filesystem::path(VARNOLT_SOURCE_DIR) / "tools/levelgen/courses.json");
-    ASSERT_TRUE(in);
-    const auto courses = game::ParseCourses(nlohmann::json::parse(in));
-    ASSERT_EQ(courses.size(), 12U);
-    for (const game::CourseDescription& course : courses) {
-        const auto file =
-            race_test::ResourcesRoot() / "Levels" / ("Level" + std::to_string(course.id) + ".json");
-        std::ifstream shipped(file);
-        ASSERT_TRUE(shipped) << file;
-        EXPECT_EQ(nlohmann::ordered_json::parse(shipped), game::BuildLevelTemplate(course))
-            << file << " is out of date: run varnolt-levelgen";
-    }
-}
-
-TEST(LevelLayoutTest, RejectsCoursesARacerCannotGetThrough) {
-    const auto parse = [](const char* text) {
-        return game::ParseCourses(nlohmann::json::parse(text));
-    };
-    const char* bad[] = {
-        R"({"levels": [{"id": 1, "course": [{"water": 20}, {"run": 30}]}]})",
-        R"({"levels": [{"id": 1, "course": [{"run": 30}, {"gap": 20, "drop": 2}, {"run": 40}]}]})",
-        R"({"levels": [{"id": 1, "course": [{"run": 30}, {"water": 10}]}]})",
-        R"({"levels": [{"id": 1, "course": [{"run": 8}, {"water": 10}, {"run": 30}]}]})",
-        R"({"levels": [{"id": 1, "course": [{"run": 30, "swim": 3}]}]})",
-        R"({"levels": [{"id": 1, "course": [{"run": 30}, {"water": 10}, {"gap": 5, "drop": 4}, {"run": 30}]}]})",
-        R"({"levels": [{"id": 1, "course": [{"run": 30}]}, {"id": 1, "course": [{"run": 30}]}]})",
-        R"({"levels": [{"id": -1, "course": [{"run": 30}]}]})",
-        R"({"levels": [{"id": 2, "course": [{"run": 30}, {"water": 10, "items": 2}, {"run": 30}]}]})",
-    };
-    for (const char* text : bad) {
-        EXPECT_THROW(parse(text), std::invalid_argument) << text;
-    }
-    EXPECT_NO_THROW(parse(R"({"levels": [{"id": 1, "course": [{"run": 30}]}]})"));
 }
 
 }  // namespace

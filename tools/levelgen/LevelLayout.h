@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace game {
+namespace levelgen {
 
 // One stretch of a course, along +z.
 struct CourseSection {
@@ -45,4 +45,4 @@ inline constexpr float kPlayerLane = -2.0F;
 inline constexpr float kBotLane = 2.0F;
 inline constexpr float kStartZ = 2.0F;
 
-}  // namespace game
+}  // namespace levelgen

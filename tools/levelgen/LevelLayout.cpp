@@ -1,9 +1,9 @@
-#include "game/race/LevelLayout.h"
+#include "tools/levelgen/LevelLayout.h"
 
 #include <cmath>
 #include <stdexcept>
 
-namespace game {
+namespace levelgen {
 
 namespace {
 
@@ -446,4 +446,4 @@ nlohmann::ordered_json BuildLevelTemplate(const CourseDescription& course) {
     return Builder(course).Build();
 }
 
-}  // namespace game
+}  // namespace levelgen
