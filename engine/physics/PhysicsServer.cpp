@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/physics/BulletAllocator.h"
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -545,7 +546,7 @@ struct Ops {
 
 }  // namespace
 
-PhysicsServer::PhysicsServer() : _impl(std::make_unique<Impl>(*this)) {
+PhysicsServer::PhysicsServer() : _impl((InstallBulletAllocator(), std::make_unique<Impl>(*this))) {
     _layerCollides.fill(0xFFFFFFFFU);
     _impl->world.setGravity(ToBt(_gravity));
 }

@@ -1,6 +1,7 @@
 // Counts heap allocations around the movement probe and over whole races. The replacement
-// operators below (and the hook into Bullet's allocator, which goes to malloc and would slip
-// past them) serve the whole test program, but count only while a test has switched counting
+// operators below (and a hook into Bullet's default allocator, in case the engine's own ever
+// stops taking Bullet's blocks, which would then go to malloc and slip past them) serve the
+// whole test program, but count only while a test has switched counting
 // on. What they see is tallied by block size without allocating, so a failure says how many
 // blocks of which sizes a frame asked for.
 #include <LinearMath/btAlignedAllocator.h>
@@ -167,12 +168,14 @@ TEST(ProbeAllocationTest, ProbeAndVelocityRuleAllocateNothingOnLandOrInWater) {
 TEST(ProbeAllocationTest, TheCounterSeesAllocations) {
     StartCounting();
     int* volatile p = new int(3);
-    void* volatile q = btAlignedAlloc(40, 16);
+    // Bullet's blocks come from the engine's allocator, which asks operator new for what it
+    // cannot recycle: a block too large to recycle always reaches the counter.
+    void* volatile q = btAlignedAlloc(4000, 16);
     EXPECT_EQ(StopCounting(), 2);
     delete p;
     btAlignedFree(q);
     EXPECT_NE(TallyReport().find(" x 4 B"), std::string::npos) << TallyReport();
-    EXPECT_NE(TallyReport().find("(Bullet)"), std::string::npos) << TallyReport();
+    EXPECT_NE(TallyReport().find(" x 4032 B"), std::string::npos) << TallyReport();
 }
 
 // A whole race, after a warm-up: the level raced once in the world, then again with the
