@@ -13,23 +13,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
-// Counts heap allocations, so a test can show that raising allocates nothing.
-namespace {
-int g_allocations = 0;
-}  // namespace
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+// Counts heap allocations, so a test can show that a hot path allocates nothing.
+#include "tests/support/CountingNew.h"
 
 namespace engine {
 namespace {
@@ -189,19 +174,19 @@ TEST(EventTest, RaisingAllocatesNothingUnlessAnOwnerHasDied) {
     event.Subscribe(*doomed, [&](int n) { sum += 10 * n; });
     event.Subscribe([&](int n) { sum += 100 * n; });
 
-    int before = g_allocations;
+    long before = test_support::AllocationCount();
     event.Raise(1);
     event.Raise(1);
-    EXPECT_EQ(g_allocations, before);
+    EXPECT_EQ(test_support::AllocationCount(), before);
     EXPECT_EQ(sum, 222);
 
     doomed.reset();
     event.Raise(1);  // drops the dead entry: the one raise that may allocate
     EXPECT_EQ(sum, 323);
-    before = g_allocations;
+    before = test_support::AllocationCount();
     event.Raise(1);
     EXPECT_EQ(event.Count(), 2U);
-    EXPECT_EQ(g_allocations, before);
+    EXPECT_EQ(test_support::AllocationCount(), before);
     EXPECT_EQ(sum, 424);
 }
 

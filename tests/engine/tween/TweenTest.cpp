@@ -10,23 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "tests/engine/tween/TweenTestSupport.h"
 
-// Counts heap allocations, so a test can show that advancing tweens allocates nothing.
-namespace {
-int g_allocations = 0;
-}  // namespace
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+// Counts heap allocations, so a test can show that a hot path allocates nothing.
+#include "tests/support/CountingNew.h"
 
 namespace engine::test {
 namespace {
@@ -321,12 +306,12 @@ TEST_F(TweenTest, AdvancingPlayingTweensAllocatesNothing) {
     s.Append(tweens.To(Get(sv), Set(sv), 1.0F, 0.5F)).AppendCallback([] {}).SetLoops(-1);
     world.time().deltaTime = 0.1F;
     tweens.OnUpdate(world);  // first advance: start values are read
-    const int before = g_allocations;
+    const long before = test_support::AllocationCount();
     for (int i = 0; i < 100; ++i) {
         tweens.OnUpdate(world);
         tweens.OnLateUpdate(world);
     }
-    EXPECT_EQ(g_allocations, before);
+    EXPECT_EQ(test_support::AllocationCount(), before);
 }
 
 TEST_F(TweenTest, AFinishedTweensStorageServesTheNextAndLetsGoOfWhatItHeld) {
@@ -342,7 +327,7 @@ TEST_F(TweenTest, AFinishedTweensStorageServesTheNextAndLetsGoOfWhatItHeld) {
     EXPECT_EQ(at, Vec3(4, 0, 0));
 
     // One jump after another, as a racer dives: built in the storage the last one left.
-    const int before = g_allocations;
+    const long before = test_support::AllocationCount();
     for (int i = 0; i < 5; ++i) {
         at = Vec3{0.0F};
         Tween t = jump();
@@ -350,7 +335,7 @@ TEST_F(TweenTest, AFinishedTweensStorageServesTheNextAndLetsGoOfWhatItHeld) {
         EXPECT_FALSE(t.IsActive());
         EXPECT_EQ(at, Vec3(4, 0, 0));
     }
-    EXPECT_EQ(g_allocations, before);
+    EXPECT_EQ(test_support::AllocationCount(), before);
 }
 
 }  // namespace

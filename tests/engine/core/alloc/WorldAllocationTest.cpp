@@ -1,47 +1,12 @@
-// Counts heap allocations over steady frames of a busy world. The replacement operators below
-// serve this whole program, but count only while a test has switched counting on.
+// Counts heap allocations over steady frames of a busy world; the counting operator new is
+// this program's own.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <functional>
 #include <vector>
 
 #include "engine/core/World.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-
-void* Allocate(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) {
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/CountingNew.h"
 
 namespace engine {
 namespace {
@@ -100,11 +65,9 @@ private:
 };
 
 long CountAllocations(const std::function<void()>& work) {
-    gAllocations = 0;
-    gCounting = true;
+    const long before = test_support::AllocationCount();
     work();
-    gCounting = false;
-    return gAllocations.load();
+    return test_support::AllocationCount() - before;
 }
 
 TEST(WorldAllocationTest, SteadyFramesAllocateNothing) {
