@@ -49,7 +49,18 @@ TEST_P(ClockTest, LevelRacesAlikeAfterHoursOfIdleWorldTime) {
     ExpectSameRace(first, game::RunHeadlessRace(aged.world(), level, true));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ClockTest, ::testing::Values(4U, 12U),
+// The autopilot plays level after level in one world: what raced before changes nothing.
+TEST(RaceHistoryTest, EveryLevelRacesAlikeAfterTheOthersInOneWorld) {
+    race_test::RaceWorld shared;
+    for (uint32_t level = 1; level <= 12; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const RaceReport after = game::RunHeadlessRace(shared.world(), level, true);
+        race_test::RaceWorld fresh;
+        ExpectSameRace(game::RunHeadlessRace(fresh.world(), level, true), after);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ClockTest, ::testing::Range(1U, 13U),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
