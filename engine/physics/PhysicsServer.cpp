@@ -188,6 +188,26 @@ struct PhysicsServer::Impl {
         statics.ForEachAlong(origin, dir, reach, layers, kinds, fn);
     }
 
+    // Whether stop(record) holds for one of the colliders ForEachColliderAlong would visit;
+    // the search ends at the first.
+    template <class Stop>
+    bool AnyColliderAlong(const Vec3& origin, const Vec3& dir, float reach, uint32_t layers,
+                          uint32_t kinds, Stop&& stop) {
+        for (const auto& body : bodies) {
+            if ((body->memberLayers & layers) != 0 && body->hasBounds &&
+                RayMeetsBox(body->bounds, origin, dir, reach)) {
+                if (std::any_of(body->solids.begin(), body->solids.end(),
+                                [&](ColliderRecord* rec) { return stop(*rec); }) ||
+                    std::any_of(body->triggers.begin(), body->triggers.end(),
+                                [&](ColliderRecord* rec) { return stop(*rec); })) {
+                    return true;
+                }
+            }
+        }
+        statics.Balance();
+        return statics.AnyAlong(origin, dir, reach, layers, kinds, stop);
+    }
+
     template <class Fn>
     static void ForEachMember(const BodyRecord& body, Fn& fn) {
         for (ColliderRecord* rec : body.solids) {
@@ -837,8 +857,21 @@ bool PhysicsServer::Raycast(const Vec3& origin, const Vec3& direction, float max
 
 bool PhysicsServer::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                             LayerMask mask, QueryTriggerInteraction triggers) const {
-    RaycastHit hit;
-    return Raycast(origin, direction, maxDistance, mask, hit, triggers);
+    // Any collider the ray enters will do: no nearest one to find, no hit to fill in.
+    const float length = glm::length(direction);
+    if (!(length > 0.0F) || !(maxDistance > 0.0F) || !std::isfinite(length)) {
+        return false;
+    }
+    const Vec3 dir = direction / length;
+    const float reach = std::min(maxDistance, kMaxRayDistance);
+    const bool withTriggers = HitsTriggers(triggers, _queriesHitTriggers);
+    return _impl->AnyColliderAlong(
+        origin, dir, reach, mask.value, KindsFor(withTriggers), [&](const ColliderRecord& rec) {
+            float distance = 0.0F;
+            Vec3 normal(0.0F);
+            return Accepts(rec, mask, withTriggers) &&
+                   RayEntersShape(rec.world, origin, dir, reach, distance, normal);
+        });
 }
 
 std::vector<RaycastHit> PhysicsServer::RaycastAll(const Vec3& origin, const Vec3& direction,

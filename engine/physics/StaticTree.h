@@ -116,7 +116,67 @@ public:
         }
     }
 
+    // Whether stop(ColliderRecord&) holds for a record that ForEachAlong would visit with the
+    // same arguments; the walk ends at the first one that does.
+    template <class Stop>
+    bool AnyAlong(const Vec3& origin, const Vec3& dir, float reach, uint32_t mask, uint32_t kinds,
+                  Stop&& stop) {
+        btVector3 inverse;
+        unsigned int signs[3];
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = dir[i] == 0.0F ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            signs[i] = inverse[i] < 0 ? 1U : 0U;
+        }
+        const btVector3 from = ToBt(origin);
+        for (uint64_t bits = Trees(mask, kinds); bits != 0; bits &= bits - 1) {
+            const btDbvt& tree = _layers[static_cast<size_t>(std::countr_zero(bits))].tree;
+            if (AnyInTree(tree.m_root, from, inverse, signs, reach, stop)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
 private:
+    // The walk of btDbvt::rayTestInternal (the same box test, so the same leaves), able to
+    // stop early.
+    template <class Stop>
+    bool AnyInTree(const btDbvtNode* root, const btVector3& from, const btVector3& inverse,
+                   unsigned int signs[3], float reach, Stop& stop) {
+        if (root == nullptr) {
+            return false;
+        }
+        if (_rayStack.size() < kRayStack) {
+            _rayStack.resize(kRayStack);
+        }
+        int depth = 1;
+        _rayStack[0] = root;
+        btVector3 bounds[2];
+        do {
+            const btDbvtNode* node = _rayStack[--depth];
+            bounds[0] = node->volume.Mins();
+            bounds[1] = node->volume.Maxs();
+            btScalar tmin = 1;
+            if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, reach)) {
+                continue;
+            }
+            if (node->isleaf()) {
+                if (stop(*static_cast<ColliderRecord*>(node->data))) {
+                    return true;
+                }
+                continue;
+            }
+            if (depth + 2 > _rayStack.size()) {
+                _rayStack.resize(_rayStack.size() * 2);
+            }
+            _rayStack[depth++] = node->childs[0];
+            _rayStack[depth++] = node->childs[1];
+        } while (depth != 0);
+        return false;
+    }
+
+    static constexpr int kRayStack = 128;
+
     // Below this many leaves a subtree is built bottom-up, which is quadratic: kept small so
     // that a rebuild stays cheap for a level of hundreds of colliders.
     static constexpr int kBottomUpLeaves = 8;
