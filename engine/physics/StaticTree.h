@@ -116,21 +116,42 @@ public:
         }
     }
 
+    // A ray as the trees test it against their boxes, by btDbvt::rayTestInternal's rule.
+    class RaySlabs {
+    public:
+        RaySlabs(const Vec3& origin, const Vec3& dir, float reach)
+            : _from(ToBt(origin)), _reach(reach) {
+            for (int i = 0; i < 3; ++i) {
+                _inverse[i] = dir[i] == 0.0F ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+                _signs[i] = _inverse[i] < 0 ? 1U : 0U;
+            }
+        }
+        bool Meets(const btDbvtVolume& volume) const {
+            const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+            btScalar tmin = 1;
+            return btRayAabb2(_from, _inverse, _signs, bounds, tmin, 0, _reach);
+        }
+        // Whether a walk with this ray reaches the record's leaf (records not in a tree pass).
+        bool MeetsLeafOf(const ColliderRecord& rec) const {
+            return rec.leaf == nullptr || Meets(rec.leaf->volume);
+        }
+
+    private:
+        btVector3 _from;
+        btVector3 _inverse;
+        unsigned int _signs[3] = {0, 0, 0};
+        btScalar _reach;
+    };
+
     // Whether stop(ColliderRecord&) holds for a record that ForEachAlong would visit with the
     // same arguments; the walk ends at the first one that does.
     template <class Stop>
     bool AnyAlong(const Vec3& origin, const Vec3& dir, float reach, uint32_t mask, uint32_t kinds,
                   Stop&& stop) {
-        btVector3 inverse;
-        unsigned int signs[3];
-        for (int i = 0; i < 3; ++i) {
-            inverse[i] = dir[i] == 0.0F ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-            signs[i] = inverse[i] < 0 ? 1U : 0U;
-        }
-        const btVector3 from = ToBt(origin);
+        const RaySlabs ray(origin, dir, reach);
         for (uint64_t bits = Trees(mask, kinds); bits != 0; bits &= bits - 1) {
             const btDbvt& tree = _layers[static_cast<size_t>(std::countr_zero(bits))].tree;
-            if (AnyInTree(tree.m_root, from, inverse, signs, reach, stop)) {
+            if (AnyInTree(tree.m_root, ray, stop)) {
                 return true;
             }
         }
@@ -141,8 +162,7 @@ private:
     // The walk of btDbvt::rayTestInternal (the same box test, so the same leaves), able to
     // stop early.
     template <class Stop>
-    bool AnyInTree(const btDbvtNode* root, const btVector3& from, const btVector3& inverse,
-                   unsigned int signs[3], float reach, Stop& stop) {
+    bool AnyInTree(const btDbvtNode* root, const RaySlabs& ray, Stop& stop) {
         if (root == nullptr) {
             return false;
         }
@@ -151,13 +171,9 @@ private:
         }
         int depth = 1;
         _rayStack[0] = root;
-        btVector3 bounds[2];
         do {
             const btDbvtNode* node = _rayStack[--depth];
-            bounds[0] = node->volume.Mins();
-            bounds[1] = node->volume.Maxs();
-            btScalar tmin = 1;
-            if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, reach)) {
+            if (!ray.Meets(node->volume)) {
                 continue;
             }
             if (node->isleaf()) {
