@@ -75,7 +75,7 @@ void Animator::Configure(std::vector<AnimatorParameter> parameters,
     Reset();
 }
 
-void Animator::EnsureValues() const {
+void Animator::PrepareValues() const {
     if (_valuesReady) {
         if (_bound.size() != _transitions.size() || _stateNameId.size() != _states.size()) {
             Bind();  // the lists were replaced after the values were made
@@ -111,8 +111,25 @@ void Animator::Bind() const {
         b.trigger = BindParameter(t.trigger, AnimatorParameterType::Trigger);
         b.intParameter = BindParameter(t.intParameter, AnimatorParameterType::Int);
         b.boolParameter = BindParameter(t.boolParameter, AnimatorParameterType::Bool);
+        b.intValue = t.intValue;
+        b.boolValue = t.boolValue;
+        b.hasExitTime = t.hasExitTime;
         _bound.push_back(b);
     }
+    _candidates.clear();
+    _candidatesOf.clear();
+    for (const int current : _stateNameId) {
+        _candidatesOf.push_back(static_cast<uint32_t>(_candidates.size()));
+        for (size_t i = 0; i < _bound.size(); ++i) {
+            const Bound& b = _bound[i];
+            const bool leaves = b.from == kAny || b.from == current;
+            const bool reentersOnly = b.toName == current && b.trigger == kAny;
+            if (leaves && !reentersOnly) {
+                _candidates.push_back(static_cast<uint32_t>(i));
+            }
+        }
+    }
+    _candidatesOf.push_back(static_cast<uint32_t>(_candidates.size()));
 }
 
 int Animator::BindParameter(const std::string& parameter, AnimatorParameterType type) const {
@@ -252,11 +269,8 @@ void Animator::Enter(int state) {
     _fresh = true;
 }
 
-bool Animator::Holds(const AnimatorTransition& t, const Bound& b) const {
-    if (_state < 0) {
-        return false;
-    }
-    const int current = _stateNameId[static_cast<size_t>(_state)];
+bool Animator::Holds(size_t i, int current) const {
+    const Bound& b = _bound[i];
     if (b.from != kAny && b.from != current) {
         return false;
     }
@@ -264,32 +278,45 @@ bool Animator::Holds(const AnimatorTransition& t, const Bound& b) const {
     if (b.toName == current && b.trigger == kAny) {
         return false;
     }
-    if (b.trigger != kAny && !BoundValue(b.trigger, t.trigger, AnimatorParameterType::Trigger).b) {
+    // A parameter that could not be bound throws the error its name gives.
+    auto value = [&](int index, std::string AnimatorTransition::*parameter,
+                     AnimatorParameterType type) -> const Value& {
+        return index >= 0 ? _values[static_cast<size_t>(index)]
+                          : BoundValue(index, _transitions[i].*parameter, type);
+    };
+    if (b.trigger != kAny &&
+        !value(b.trigger, &AnimatorTransition::trigger, AnimatorParameterType::Trigger).b) {
         return false;
     }
     if (b.intParameter != kAny &&
-        BoundValue(b.intParameter, t.intParameter, AnimatorParameterType::Int).i != t.intValue) {
+        value(b.intParameter, &AnimatorTransition::intParameter, AnimatorParameterType::Int).i !=
+            b.intValue) {
         return false;
     }
     if (b.boolParameter != kAny &&
-        BoundValue(b.boolParameter, t.boolParameter, AnimatorParameterType::Bool).b !=
-            t.boolValue) {
+        value(b.boolParameter, &AnimatorTransition::boolParameter, AnimatorParameterType::Bool).b !=
+            b.boolValue) {
         return false;
     }
-    return !t.hasExitTime || _stateTime >= _states[static_cast<size_t>(_state)].duration;
+    return !b.hasExitTime || _stateTime >= _states[static_cast<size_t>(_state)].duration;
 }
 
 void Animator::TakeTransition() {
     EnsureValues();
-    for (size_t i = 0; i < _transitions.size(); ++i) {
-        const AnimatorTransition& t = _transitions[i];
-        const Bound& b = _bound[i];
-        if (!Holds(t, b)) {
+    if (_state < 0) {
+        return;
+    }
+    const int current = _stateNameId[static_cast<size_t>(_state)];
+    const auto state = static_cast<size_t>(_state);
+    for (uint32_t k = _candidatesOf[state]; k < _candidatesOf[state + 1]; ++k) {
+        const size_t i = _candidates[k];
+        if (!Holds(i, current)) {
             continue;
         }
+        const Bound& b = _bound[i];
         if (b.to < 0) {
             throw std::invalid_argument("Animator of '" + name() + "' moves to unknown state '" +
-                                        t.to + "'");
+                                        _transitions[i].to + "'");
         }
         if (b.trigger != kAny) {
             _values[static_cast<size_t>(b.trigger)].b = false;

@@ -148,6 +148,10 @@ private:
         int trigger = kAny;  // the parameter's index, kAny for none, kNone when unusable
         int intParameter = kAny;
         int boolParameter = kAny;
+        // The transition's own values, kept here so that the check reads one small record.
+        int intValue = 0;
+        bool boolValue = true;
+        bool hasExitTime = false;
     };
     static constexpr int kAny = -1;
     static constexpr int kNone = -2;
@@ -162,7 +166,8 @@ private:
     Value& Parameter(int id, AnimatorParameterType type);
     const Value& Parameter(int id, AnimatorParameterType type) const;
     int IndexOfState(std::string_view name) const;
-    bool Holds(const AnimatorTransition& t, const Bound& b) const;
+    // Whether transition i holds while a state with the name id current plays.
+    bool Holds(size_t i, int current) const;
     void TakeTransition();
     void Enter(int state);
     void Advance(float delta);
@@ -180,10 +185,22 @@ private:
     int _state = -1;
     float _stateTime = 0.0F;
     bool _fresh = false;  // the state was just entered: events at time 0 are still due
+    // Per state, the transitions that can leave it, in their order: those from any state or
+    // from one of its name, less those that would only re-enter it without a trigger.
+    // State s's are _candidates[_candidatesOf[s] .. _candidatesOf[s + 1]).
+    mutable std::vector<uint32_t> _candidates;
+    mutable std::vector<uint32_t> _candidatesOf;
     mutable bool _valuesReady = false;
     std::vector<IAnimationEventReceiver*> _receivers;  // the outermost event's, kept for reuse
     bool _firing = false;
-    void EnsureValues() const;
+    // Makes the values and binds the names once, and again after the lists were replaced.
+    void EnsureValues() const {
+        if (!_valuesReady || _bound.size() != _transitions.size() ||
+            _stateNameId.size() != _states.size()) {
+            PrepareValues();
+        }
+    }
+    void PrepareValues() const;
 };
 
 void RegisterAnimTypes(TypeRegistry& registry);

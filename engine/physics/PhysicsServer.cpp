@@ -504,6 +504,7 @@ struct Ops {
 
     void SyncCollider(ColliderRecord& rec) const {
         Collider& c = *rec.collider;
+        const Transform& transform = c.gameObject().transform();
         const ShapeDesc desc = c.shapeDesc();
         const bool sameShape = desc == rec.desc && c.isTrigger == rec.trigger;
         if (!StaticTree::FiledRight(rec)) {
@@ -512,7 +513,7 @@ struct Ops {
         }
         // Most colliders of a level never move: their transforms' versions say so without
         // reading the pose again.
-        if (sameShape && rec.poseStamp.Matches(c.transform())) {
+        if (sameShape && rec.poseStamp.Matches(transform)) {
             return;
         }
         const ShapePose pose = rec.body != nullptr

@@ -125,6 +125,35 @@ TEST_F(AnimatorTest, UnknownOrMistypedParametersAreErrors) {
                   engine::Animator::StringToHash("CloseTrigger"));
 }
 
+TEST_F(AnimatorTest, EachStateTriesTheTransitionsThatLeaveItInListedOrder) {
+    animator->Configure({{"X", AnimatorParameterType::Bool},
+                         {"Y", AnimatorParameterType::Bool},
+                         {"T", AnimatorParameterType::Trigger}},
+                        {{"A", 0, false, {}}, {"B", 0, false, {}}, {"C", 0, false, {}}},
+                        {{"B", "C", "", "", 0, "X", true},
+                         {"", "A", "T"},
+                         {"A", "B", "", "", 0, "X", true},
+                         {"", "B", "", "", 0, "Y", true}});
+    animator->SetBool("X", true);
+    animator->SetBool("Y", true);
+    std::vector<std::string> visited;
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        visited.push_back(animator->currentStateName());
+    }
+    // A by its own transition (listed before the any-state one), B to C, C back to B.
+    EXPECT_EQ(visited, (std::vector<std::string>{"B", "C", "B"}));
+    // In B again the any-state move to B would only re-enter it: B keeps playing.
+    animator->SetBool("X", false);
+    Frame();
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "B");
+    EXPECT_FLOAT_EQ(animator->currentStateTime(), 0.15F);
+    animator->SetTrigger("T");
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "A");
+}
+
 TEST_F(AnimatorTest, TransitionsNamingWhatIsNotThereFailWhenTheyAreReached) {
     // Names are looked up once; what they name must still behave as the names say.
     const std::vector<engine::AnimatorParameter> parameters{{"Go", AnimatorParameterType::Trigger},
