@@ -88,6 +88,13 @@ void Animator::PrepareValues() const {
             Value{StringToHash(p.name), p.type, p.defaultBool, p.defaultFloat, p.defaultInt});
     }
     _valuesReady = true;
+    _slotOf.fill(0);
+    for (size_t i = 0; i < _values.size() && i < 255; ++i) {
+        uint8_t& slot = _slotOf[static_cast<uint32_t>(_values[i].id) % kSlots];
+        if (slot == 0) {
+            slot = static_cast<uint8_t>(i + 1);
+        }
+    }
     Bind();
 }
 
@@ -174,6 +181,12 @@ void Animator::Reset() {
 
 Animator::Value* Animator::FindParameter(int id) {
     EnsureValues();
+    if (const uint8_t slot = _slotOf[static_cast<uint32_t>(id) % kSlots]; slot != 0) {
+        Value& v = _values[slot - 1U];
+        if (v.id == id) {
+            return &v;
+        }
+    }
     for (Value& v : _values) {
         if (v.id == id) {
             return &v;

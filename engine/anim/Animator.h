@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -189,6 +190,10 @@ private:
     // from one of its name, less those that would only re-enter it without a trigger.
     // State s's are _candidates[_candidatesOf[s] .. _candidatesOf[s + 1]).
     mutable std::vector<uint32_t> _candidates;
+    // A parameter's place in _values plus one by the low bits of its id (0: look through them
+    // all): parameters are set by id every frame.
+    static constexpr size_t kSlots = 32;
+    mutable std::array<uint8_t, kSlots> _slotOf{};
     mutable std::vector<uint32_t> _candidatesOf;
     mutable bool _valuesReady = false;
     std::vector<IAnimationEventReceiver*> _receivers;  // the outermost event's, kept for reuse
