@@ -137,6 +137,13 @@ void Animator::Bind() const {
         }
     }
     _candidatesOf.push_back(static_cast<uint32_t>(_candidates.size()));
+    _waitsOnTime.assign(_states.size(), 0);
+    for (size_t state = 0; state < _states.size(); ++state) {
+        for (uint32_t k = _candidatesOf[state]; k < _candidatesOf[state + 1]; ++k) {
+            _waitsOnTime[state] |= _bound[_candidates[k]].hasExitTime ? 1 : 0;
+        }
+    }
+    _settled = false;
 }
 
 int Animator::BindParameter(const std::string& parameter, AnimatorParameterType type) const {
@@ -177,6 +184,7 @@ void Animator::Reset() {
     _state = initial;
     _stateTime = 0.0F;
     _fresh = true;
+    _settled = false;
 }
 
 Animator::Value* Animator::FindParameter(int id) {
@@ -201,16 +209,20 @@ const Animator::Value* Animator::FindParameter(int id) const {
 
 Animator::Value& Animator::Parameter(int id, AnimatorParameterType type) {
     Value* v = FindParameter(id);
-    if (v == nullptr) {
+    if (v == nullptr || v->type != type) [[unlikely]] {
+        ThrowBadParameter(v, id, type);
+    }
+    return *v;
+}
+
+void Animator::ThrowBadParameter(const Value* found, int id, AnimatorParameterType type) const {
+    if (found == nullptr) {
         throw std::invalid_argument("Animator of '" + name() + "' has no parameter with hash " +
                                     std::to_string(id));
     }
-    if (v->type != type) {
-        throw std::invalid_argument("Animator parameter of '" + name() + "' (hash " +
-                                    std::to_string(id) + ") is a " + KindName(v->type) +
-                                    ", not a " + KindName(type));
-    }
-    return *v;
+    throw std::invalid_argument("Animator parameter of '" + name() + "' (hash " +
+                                std::to_string(id) + ") is a " + KindName(found->type) +
+                                ", not a " + KindName(type));
 }
 
 const Animator::Value& Animator::Parameter(int id, AnimatorParameterType type) const {
@@ -218,19 +230,31 @@ const Animator::Value& Animator::Parameter(int id, AnimatorParameterType type) c
 }
 
 void Animator::SetBool(int id, bool value) {
-    Parameter(id, AnimatorParameterType::Bool).b = value;
+    Value& v = Parameter(id, AnimatorParameterType::Bool);
+    if (v.b != value) {
+        v.b = value;
+        _settled = false;
+    }
 }
 void Animator::SetFloat(int id, float value) {
     Parameter(id, AnimatorParameterType::Float).f = value;
 }
 void Animator::SetInteger(int id, int value) {
-    Parameter(id, AnimatorParameterType::Int).i = value;
+    Value& v = Parameter(id, AnimatorParameterType::Int);
+    if (v.i != value) {
+        v.i = value;
+        _settled = false;
+    }
 }
 void Animator::SetTrigger(int id) {
-    Parameter(id, AnimatorParameterType::Trigger).b = true;
+    Value& v = Parameter(id, AnimatorParameterType::Trigger);
+    if (!v.b) {
+        v.b = true;
+        _settled = false;
+    }
 }
 void Animator::ResetTrigger(int id) {
-    Parameter(id, AnimatorParameterType::Trigger).b = false;
+    Parameter(id, AnimatorParameterType::Trigger).b = false;  // takes no transition
 }
 bool Animator::GetBool(int id) const {
     return Parameter(id, AnimatorParameterType::Bool).b;
@@ -277,6 +301,7 @@ float Animator::normalizedTime() const {
 }
 
 void Animator::Enter(int state) {
+    _settled = false;
     _state = state;
     _stateTime = 0.0F;
     _fresh = true;
@@ -319,6 +344,9 @@ void Animator::TakeTransition() {
     if (_state < 0) {
         return;
     }
+    if (_settled) {
+        return;
+    }
     const int current = _stateNameId[static_cast<size_t>(_state)];
     const auto state = static_cast<size_t>(_state);
     for (uint32_t k = _candidatesOf[state]; k < _candidatesOf[state + 1]; ++k) {
@@ -337,6 +365,9 @@ void Animator::TakeTransition() {
         Enter(b.to);
         return;
     }
+    // Nothing held: nothing will until a parameter or the state changes, or the state's clock
+    // runs on where a transition waits for it.
+    _settled = _waitsOnTime[state] == 0;
 }
 
 void Animator::OnUpdate() {

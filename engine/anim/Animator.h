@@ -166,6 +166,9 @@ private:
     const Value* FindParameter(int id) const;
     Value& Parameter(int id, AnimatorParameterType type);
     const Value& Parameter(int id, AnimatorParameterType type) const;
+    // The error of a parameter that is missing (found: none) or of another kind.
+    [[noreturn]] void ThrowBadParameter(const Value* found, int id,
+                                        AnimatorParameterType type) const;
     int IndexOfState(std::string_view name) const;
     // Whether transition i holds while a state with the name id current plays.
     bool Holds(size_t i, int current) const;
@@ -195,6 +198,9 @@ private:
     static constexpr size_t kSlots = 32;
     mutable std::array<uint8_t, kSlots> _slotOf{};
     mutable std::vector<uint32_t> _candidatesOf;
+    mutable std::vector<uint8_t> _waitsOnTime;  // per state: a candidate has an exit time
+    // No transition held at the last look and nothing they read has changed since.
+    mutable bool _settled = false;
     mutable bool _valuesReady = false;
     std::vector<IAnimationEventReceiver*> _receivers;  // the outermost event's, kept for reuse
     bool _firing = false;

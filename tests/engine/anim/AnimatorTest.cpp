@@ -154,6 +154,53 @@ TEST_F(AnimatorTest, EachStateTriesTheTransitionsThatLeaveItInListedOrder) {
     EXPECT_EQ(animator->currentStateName(), "A");
 }
 
+TEST_F(AnimatorTest, AMachineAtRestWakesForEveryChangeThatCanMoveIt) {
+    const std::vector<engine::AnimatorParameter> parameters{
+        {"Go", AnimatorParameterType::Bool},
+        {"Level", AnimatorParameterType::Int},
+        {"Hop", AnimatorParameterType::Trigger}};
+    const std::vector<engine::AnimatorState> states{
+        {"Idle", 0, false, {}}, {"Run", 0, false, {}}, {"Jump", 0.1F, false, {}}};
+    animator->Configure(parameters, states,
+                        {{"Idle", "Run", "", "", 0, "Go", true},
+                         {"Run", "Idle", "", "Level", 2},
+                         {"", "Jump", "Hop"},
+                         {"Jump", "Idle", "", "", 0, "", true, true}});
+    Frame();
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    animator->SetBool("Go", true);
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "Run");
+    animator->SetInteger("Level", 1);
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "Run");
+    animator->SetInteger("Level", 2);
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    // Go still holds: back in Idle the machine looks again without any parameter changing.
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "Run");
+    animator->SetInteger("Level", 0);
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "Run");
+    animator->SetTrigger("Hop");
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "Jump");
+    // Only the clock moves Jump on.
+    Frame(0.02F);
+    Frame(0.05F);
+    EXPECT_EQ(animator->currentStateName(), "Jump");
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    // New lists apply at once, whatever the machine had settled on.
+    Frame();  // Run again, by Go
+    animator->Configure(parameters, states, {{"", "Jump", "", "", 0, "Go", true}});
+    animator->SetBool("Go", true);
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "Jump");
+}
+
 TEST_F(AnimatorTest, TransitionsNamingWhatIsNotThereFailWhenTheyAreReached) {
     // Names are looked up once; what they name must still behave as the names say.
     const std::vector<engine::AnimatorParameter> parameters{{"Go", AnimatorParameterType::Trigger},
