@@ -75,7 +75,7 @@ void Animator::Configure(std::vector<AnimatorParameter> parameters,
     Reset();
 }
 
-void Animator::EnsureValues() const {
+void Animator::PrepareValues() const {
     if (_valuesReady) {
         if (_bound.size() != _transitions.size() || _stateNameId.size() != _states.size()) {
             Bind();  // the lists were replaced after the values were made
@@ -88,6 +88,13 @@ void Animator::EnsureValues() const {
             Value{StringToHash(p.name), p.type, p.defaultBool, p.defaultFloat, p.defaultInt});
     }
     _valuesReady = true;
+    _slotOf.fill(0);
+    for (size_t i = 0; i < _values.size() && i < 255; ++i) {
+        uint8_t& slot = _slotOf[static_cast<uint32_t>(_values[i].id) % kSlots];
+        if (slot == 0) {
+            slot = static_cast<uint8_t>(i + 1);
+        }
+    }
     Bind();
 }
 
@@ -111,8 +118,32 @@ void Animator::Bind() const {
         b.trigger = BindParameter(t.trigger, AnimatorParameterType::Trigger);
         b.intParameter = BindParameter(t.intParameter, AnimatorParameterType::Int);
         b.boolParameter = BindParameter(t.boolParameter, AnimatorParameterType::Bool);
+        b.intValue = t.intValue;
+        b.boolValue = t.boolValue;
+        b.hasExitTime = t.hasExitTime;
         _bound.push_back(b);
     }
+    _candidates.clear();
+    _candidatesOf.clear();
+    for (const int current : _stateNameId) {
+        _candidatesOf.push_back(static_cast<uint32_t>(_candidates.size()));
+        for (size_t i = 0; i < _bound.size(); ++i) {
+            const Bound& b = _bound[i];
+            const bool leaves = b.from == kAny || b.from == current;
+            const bool reentersOnly = b.toName == current && b.trigger == kAny;
+            if (leaves && !reentersOnly) {
+                _candidates.push_back(static_cast<uint32_t>(i));
+            }
+        }
+    }
+    _candidatesOf.push_back(static_cast<uint32_t>(_candidates.size()));
+    _waitsOnTime.assign(_states.size(), 0);
+    for (size_t state = 0; state < _states.size(); ++state) {
+        for (uint32_t k = _candidatesOf[state]; k < _candidatesOf[state + 1]; ++k) {
+            _waitsOnTime[state] |= _bound[_candidates[k]].hasExitTime ? 1 : 0;
+        }
+    }
+    _settled = false;
 }
 
 int Animator::BindParameter(const std::string& parameter, AnimatorParameterType type) const {
@@ -153,10 +184,17 @@ void Animator::Reset() {
     _state = initial;
     _stateTime = 0.0F;
     _fresh = true;
+    _settled = false;
 }
 
 Animator::Value* Animator::FindParameter(int id) {
     EnsureValues();
+    if (const uint8_t slot = _slotOf[static_cast<uint32_t>(id) % kSlots]; slot != 0) {
+        Value& v = _values[slot - 1U];
+        if (v.id == id) {
+            return &v;
+        }
+    }
     for (Value& v : _values) {
         if (v.id == id) {
             return &v;
@@ -171,16 +209,20 @@ const Animator::Value* Animator::FindParameter(int id) const {
 
 Animator::Value& Animator::Parameter(int id, AnimatorParameterType type) {
     Value* v = FindParameter(id);
-    if (v == nullptr) {
+    if (v == nullptr || v->type != type) [[unlikely]] {
+        ThrowBadParameter(v, id, type);
+    }
+    return *v;
+}
+
+void Animator::ThrowBadParameter(const Value* found, int id, AnimatorParameterType type) const {
+    if (found == nullptr) {
         throw std::invalid_argument("Animator of '" + name() + "' has no parameter with hash " +
                                     std::to_string(id));
     }
-    if (v->type != type) {
-        throw std::invalid_argument("Animator parameter of '" + name() + "' (hash " +
-                                    std::to_string(id) + ") is a " + KindName(v->type) +
-                                    ", not a " + KindName(type));
-    }
-    return *v;
+    throw std::invalid_argument("Animator parameter of '" + name() + "' (hash " +
+                                std::to_string(id) + ") is a " + KindName(found->type) +
+                                ", not a " + KindName(type));
 }
 
 const Animator::Value& Animator::Parameter(int id, AnimatorParameterType type) const {
@@ -188,19 +230,31 @@ const Animator::Value& Animator::Parameter(int id, AnimatorParameterType type) c
 }
 
 void Animator::SetBool(int id, bool value) {
-    Parameter(id, AnimatorParameterType::Bool).b = value;
+    Value& v = Parameter(id, AnimatorParameterType::Bool);
+    if (v.b != value) {
+        v.b = value;
+        _settled = false;
+    }
 }
 void Animator::SetFloat(int id, float value) {
     Parameter(id, AnimatorParameterType::Float).f = value;
 }
 void Animator::SetInteger(int id, int value) {
-    Parameter(id, AnimatorParameterType::Int).i = value;
+    Value& v = Parameter(id, AnimatorParameterType::Int);
+    if (v.i != value) {
+        v.i = value;
+        _settled = false;
+    }
 }
 void Animator::SetTrigger(int id) {
-    Parameter(id, AnimatorParameterType::Trigger).b = true;
+    Value& v = Parameter(id, AnimatorParameterType::Trigger);
+    if (!v.b) {
+        v.b = true;
+        _settled = false;
+    }
 }
 void Animator::ResetTrigger(int id) {
-    Parameter(id, AnimatorParameterType::Trigger).b = false;
+    Parameter(id, AnimatorParameterType::Trigger).b = false;  // takes no transition
 }
 bool Animator::GetBool(int id) const {
     return Parameter(id, AnimatorParameterType::Bool).b;
@@ -247,16 +301,14 @@ float Animator::normalizedTime() const {
 }
 
 void Animator::Enter(int state) {
+    _settled = false;
     _state = state;
     _stateTime = 0.0F;
     _fresh = true;
 }
 
-bool Animator::Holds(const AnimatorTransition& t, const Bound& b) const {
-    if (_state < 0) {
-        return false;
-    }
-    const int current = _stateNameId[static_cast<size_t>(_state)];
+bool Animator::Holds(size_t i, int current) const {
+    const Bound& b = _bound[i];
     if (b.from != kAny && b.from != current) {
         return false;
     }
@@ -264,32 +316,48 @@ bool Animator::Holds(const AnimatorTransition& t, const Bound& b) const {
     if (b.toName == current && b.trigger == kAny) {
         return false;
     }
-    if (b.trigger != kAny && !BoundValue(b.trigger, t.trigger, AnimatorParameterType::Trigger).b) {
+    // A parameter that could not be bound throws the error its name gives.
+    auto value = [&](int index, std::string AnimatorTransition::*parameter,
+                     AnimatorParameterType type) -> const Value& {
+        return index >= 0 ? _values[static_cast<size_t>(index)]
+                          : BoundValue(index, _transitions[i].*parameter, type);
+    };
+    if (b.trigger != kAny &&
+        !value(b.trigger, &AnimatorTransition::trigger, AnimatorParameterType::Trigger).b) {
         return false;
     }
     if (b.intParameter != kAny &&
-        BoundValue(b.intParameter, t.intParameter, AnimatorParameterType::Int).i != t.intValue) {
+        value(b.intParameter, &AnimatorTransition::intParameter, AnimatorParameterType::Int).i !=
+            b.intValue) {
         return false;
     }
     if (b.boolParameter != kAny &&
-        BoundValue(b.boolParameter, t.boolParameter, AnimatorParameterType::Bool).b !=
-            t.boolValue) {
+        value(b.boolParameter, &AnimatorTransition::boolParameter, AnimatorParameterType::Bool).b !=
+            b.boolValue) {
         return false;
     }
-    return !t.hasExitTime || _stateTime >= _states[static_cast<size_t>(_state)].duration;
+    return !b.hasExitTime || _stateTime >= _states[static_cast<size_t>(_state)].duration;
 }
 
 void Animator::TakeTransition() {
     EnsureValues();
-    for (size_t i = 0; i < _transitions.size(); ++i) {
-        const AnimatorTransition& t = _transitions[i];
-        const Bound& b = _bound[i];
-        if (!Holds(t, b)) {
+    if (_state < 0) {
+        return;
+    }
+    if (_settled) {
+        return;
+    }
+    const int current = _stateNameId[static_cast<size_t>(_state)];
+    const auto state = static_cast<size_t>(_state);
+    for (uint32_t k = _candidatesOf[state]; k < _candidatesOf[state + 1]; ++k) {
+        const size_t i = _candidates[k];
+        if (!Holds(i, current)) {
             continue;
         }
+        const Bound& b = _bound[i];
         if (b.to < 0) {
             throw std::invalid_argument("Animator of '" + name() + "' moves to unknown state '" +
-                                        t.to + "'");
+                                        _transitions[i].to + "'");
         }
         if (b.trigger != kAny) {
             _values[static_cast<size_t>(b.trigger)].b = false;
@@ -297,6 +365,9 @@ void Animator::TakeTransition() {
         Enter(b.to);
         return;
     }
+    // Nothing held: nothing will until a parameter or the state changes, or the state's clock
+    // runs on where a transition waits for it.
+    _settled = _waitsOnTime[state] == 0;
 }
 
 void Animator::OnUpdate() {

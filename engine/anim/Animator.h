@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -148,6 +149,10 @@ private:
         int trigger = kAny;  // the parameter's index, kAny for none, kNone when unusable
         int intParameter = kAny;
         int boolParameter = kAny;
+        // The transition's own values, kept here so that the check reads one small record.
+        int intValue = 0;
+        bool boolValue = true;
+        bool hasExitTime = false;
     };
     static constexpr int kAny = -1;
     static constexpr int kNone = -2;
@@ -161,8 +166,12 @@ private:
     const Value* FindParameter(int id) const;
     Value& Parameter(int id, AnimatorParameterType type);
     const Value& Parameter(int id, AnimatorParameterType type) const;
+    // The error of a parameter that is missing (found: none) or of another kind.
+    [[noreturn]] void ThrowBadParameter(const Value* found, int id,
+                                        AnimatorParameterType type) const;
     int IndexOfState(std::string_view name) const;
-    bool Holds(const AnimatorTransition& t, const Bound& b) const;
+    // Whether transition i holds while a state with the name id current plays.
+    bool Holds(size_t i, int current) const;
     void TakeTransition();
     void Enter(int state);
     void Advance(float delta);
@@ -180,10 +189,29 @@ private:
     int _state = -1;
     float _stateTime = 0.0F;
     bool _fresh = false;  // the state was just entered: events at time 0 are still due
+    // Per state, the transitions that can leave it, in their order: those from any state or
+    // from one of its name, less those that would only re-enter it without a trigger.
+    // State s's are _candidates[_candidatesOf[s] .. _candidatesOf[s + 1]).
+    mutable std::vector<uint32_t> _candidates;
+    // A parameter's place in _values plus one by the low bits of its id (0: look through them
+    // all): parameters are set by id every frame.
+    static constexpr size_t kSlots = 32;
+    mutable std::array<uint8_t, kSlots> _slotOf{};
+    mutable std::vector<uint32_t> _candidatesOf;
+    mutable std::vector<uint8_t> _waitsOnTime;  // per state: a candidate has an exit time
+    // No transition held at the last look and nothing they read has changed since.
+    mutable bool _settled = false;
     mutable bool _valuesReady = false;
     std::vector<IAnimationEventReceiver*> _receivers;  // the outermost event's, kept for reuse
     bool _firing = false;
-    void EnsureValues() const;
+    // Makes the values and binds the names once, and again after the lists were replaced.
+    void EnsureValues() const {
+        if (!_valuesReady || _bound.size() != _transitions.size() ||
+            _stateNameId.size() != _states.size()) {
+            PrepareValues();
+        }
+    }
+    void PrepareValues() const;
 };
 
 void RegisterAnimTypes(TypeRegistry& registry);

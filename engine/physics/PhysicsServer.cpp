@@ -4,7 +4,9 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/World.h"
 #include "engine/physics/BulletAllocator.h"
@@ -187,6 +189,26 @@ struct PhysicsServer::Impl {
         }
         statics.Balance();
         statics.ForEachAlong(origin, dir, reach, layers, kinds, fn);
+    }
+
+    // Whether stop(record) holds for one of the colliders ForEachColliderAlong would visit;
+    // the search ends at the first.
+    template <class Stop>
+    bool AnyColliderAlong(const Vec3& origin, const Vec3& dir, float reach, uint32_t layers,
+                          uint32_t kinds, Stop&& stop) {
+        for (const auto& body : bodies) {
+            if ((body->memberLayers & layers) != 0 && body->hasBounds &&
+                RayMeetsBox(body->bounds, origin, dir, reach)) {
+                if (std::any_of(body->solids.begin(), body->solids.end(),
+                                [&](ColliderRecord* rec) { return stop(*rec); }) ||
+                    std::any_of(body->triggers.begin(), body->triggers.end(),
+                                [&](ColliderRecord* rec) { return stop(*rec); })) {
+                    return true;
+                }
+            }
+        }
+        statics.Balance();
+        return statics.AnyAlong(origin, dir, reach, layers, kinds, stop);
     }
 
     template <class Fn>
@@ -483,6 +505,7 @@ struct Ops {
 
     void SyncCollider(ColliderRecord& rec) const {
         Collider& c = *rec.collider;
+        const Transform& transform = c.gameObject().transform();
         const ShapeDesc desc = c.shapeDesc();
         const bool sameShape = desc == rec.desc && c.isTrigger == rec.trigger;
         if (!StaticTree::FiledRight(rec)) {
@@ -491,7 +514,7 @@ struct Ops {
         }
         // Most colliders of a level never move: their transforms' versions say so without
         // reading the pose again.
-        if (sameShape && rec.poseStamp.Matches(c.transform())) {
+        if (sameShape && rec.poseStamp.Matches(transform)) {
             return;
         }
         const ShapePose pose = rec.body != nullptr
@@ -838,8 +861,81 @@ bool PhysicsServer::Raycast(const Vec3& origin, const Vec3& direction, float max
 
 bool PhysicsServer::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                             LayerMask mask, QueryTriggerInteraction triggers) const {
-    RaycastHit hit;
-    return Raycast(origin, direction, maxDistance, mask, hit, triggers);
+    // Any collider the ray enters will do: no nearest one to find, no hit to fill in.
+    const float length = glm::length(direction);
+    if (!(length > 0.0F) || !(maxDistance > 0.0F) || !std::isfinite(length)) {
+        return false;
+    }
+    const Vec3 dir = direction / length;
+    const float reach = std::min(maxDistance, kMaxRayDistance);
+    const bool withTriggers = HitsTriggers(triggers, _queriesHitTriggers);
+    return _impl->AnyColliderAlong(
+        origin, dir, reach, mask.value, KindsFor(withTriggers), [&](const ColliderRecord& rec) {
+            float distance = 0.0F;
+            Vec3 normal(0.0F);
+            return Accepts(rec, mask, withTriggers) &&
+                   RayEntersShape(rec.world, origin, dir, reach, distance, normal);
+        });
+}
+
+void PhysicsServer::RaycastEach(std::span<const Ray> rays, LayerMask mask, std::span<bool> hits,
+                                QueryTriggerInteraction triggers) const {
+    const size_t count = std::min(rays.size(), hits.size());
+    // The rays as unit directions and reaches; a ray that cannot hit has none.
+    constexpr size_t kBatch = 8;
+    std::array<Vec3, kBatch> dirs{};
+    std::array<float, kBatch> reaches{};
+    // What a walk along each ray alone would let through to the exact test.
+    std::array<std::optional<StaticTree::RaySlabs>, kBatch> slabs;
+    const bool withTriggers = HitsTriggers(triggers, _queriesHitTriggers);
+    for (size_t start = 0; start < count; start += kBatch) {
+        const size_t n = std::min(kBatch, count - start);
+        bool any = false;
+        Vec3 lo(0.0F);
+        Vec3 hi(0.0F);
+        for (size_t i = 0; i < n; ++i) {
+            const Ray& ray = rays[start + i];
+            hits[start + i] = false;
+            const float length = glm::length(ray.direction);
+            reaches[i] = 0.0F;
+            if (!(length > 0.0F) || !(ray.maxDistance > 0.0F) || !std::isfinite(length)) {
+                continue;
+            }
+            dirs[i] = ray.direction / length;
+            reaches[i] = std::min(ray.maxDistance, kMaxRayDistance);
+            slabs[i].emplace(ray.origin, dirs[i], reaches[i]);
+            const Vec3 end = ray.origin + dirs[i] * reaches[i];
+            const Vec3 a = glm::min(ray.origin, end);
+            const Vec3 b = glm::max(ray.origin, end);
+            lo = any ? glm::min(lo, a) : a;
+            hi = any ? glm::max(hi, b) : b;
+            any = true;
+        }
+        if (!any) {
+            continue;
+        }
+        // Each ray's hit is tested exactly, so a box a little too large only costs a test.
+        const Vec3 slack = (hi - lo) * 1e-3F + Vec3(1e-3F);
+        const Bounds around{(lo + hi) * 0.5F, (hi - lo) * 0.5F + slack};
+        auto test = [&](const ColliderRecord& rec) {
+            if (!Accepts(rec, mask, withTriggers)) {
+                return;
+            }
+            for (size_t i = 0; i < n; ++i) {
+                bool& hit = hits[start + i];
+                if (hit || reaches[i] == 0.0F || !slabs[i]->MeetsLeafOf(rec) ||
+                    (rec.body != nullptr &&
+                     !RayMeetsBox(rec.body->bounds, rays[start + i].origin, dirs[i], reaches[i]))) {
+                    continue;
+                }
+                float distance = 0.0F;
+                Vec3 normal(0.0F);
+                hit = RayEntersShape(rec.world, rays[start + i].origin, dirs[i], reaches[i],
+                                     distance, normal);
+            }
+        };
+        _impl->ForEachColliderIn(around, mask.value, KindsFor(withTriggers), test);
+    }
 }
 
 std::vector<RaycastHit> PhysicsServer::RaycastAll(const Vec3& origin, const Vec3& direction,

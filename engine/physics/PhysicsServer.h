@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Layers.h"
@@ -71,6 +72,12 @@ public:
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                  LayerMask mask = kDefaultRaycastLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+    // Whether each ray hits a collider on a masked layer, as the Raycast without a hit answers
+    // it: hits[i] for rays[i] (the spans are of one size). For rays that start close together,
+    // such as a character's probes of the ground around it: one search of the colliders
+    // around them all serves every ray. Allocates nothing.
+    void RaycastEach(std::span<const Ray> rays, LayerMask mask, std::span<bool> hits,
+                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
     // Every collider along the ray, nearest first.
     std::vector<RaycastHit> RaycastAll(
         const Vec3& origin, const Vec3& direction, float maxDistance,

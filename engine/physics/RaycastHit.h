@@ -21,6 +21,13 @@ inline constexpr LayerMask kDefaultRaycastLayers{~(1U << 2)};
 // ray across a whole level never needs more.
 inline constexpr float kMaxRayDistance = 10000.0F;
 
+// A ray as a query takes it: direction need not be unit length.
+struct Ray {
+    Vec3 origin{0.0F};
+    Vec3 direction{0.0F, 0.0F, 1.0F};
+    float maxDistance = 0.0F;
+};
+
 struct RaycastHit {
     Vec3 point{0.0F};
     Vec3 normal{0.0F};

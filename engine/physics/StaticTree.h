@@ -116,7 +116,83 @@ public:
         }
     }
 
+    // A ray as the trees test it against their boxes, by btDbvt::rayTestInternal's rule.
+    class RaySlabs {
+    public:
+        RaySlabs(const Vec3& origin, const Vec3& dir, float reach)
+            : _from(ToBt(origin)), _reach(reach) {
+            for (int i = 0; i < 3; ++i) {
+                _inverse[i] = dir[i] == 0.0F ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+                _signs[i] = _inverse[i] < 0 ? 1U : 0U;
+            }
+        }
+        bool Meets(const btDbvtVolume& volume) const {
+            const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+            btScalar tmin = 1;
+            return btRayAabb2(_from, _inverse, _signs, bounds, tmin, 0, _reach);
+        }
+        // Whether a walk with this ray reaches the record's leaf (records not in a tree pass).
+        bool MeetsLeafOf(const ColliderRecord& rec) const {
+            return rec.leaf == nullptr || Meets(rec.leaf->volume);
+        }
+
+    private:
+        btVector3 _from;
+        btVector3 _inverse;
+        unsigned int _signs[3] = {0, 0, 0};
+        btScalar _reach;
+    };
+
+    // Whether stop(ColliderRecord&) holds for a record that ForEachAlong would visit with the
+    // same arguments; the walk ends at the first one that does.
+    template <class Stop>
+    bool AnyAlong(const Vec3& origin, const Vec3& dir, float reach, uint32_t mask, uint32_t kinds,
+                  Stop&& stop) {
+        const RaySlabs ray(origin, dir, reach);
+        for (uint64_t bits = Trees(mask, kinds); bits != 0; bits &= bits - 1) {
+            const btDbvt& tree = _layers[static_cast<size_t>(std::countr_zero(bits))].tree;
+            if (AnyInTree(tree.m_root, ray, stop)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
 private:
+    // The walk of btDbvt::rayTestInternal (the same box test, so the same leaves), able to
+    // stop early.
+    template <class Stop>
+    bool AnyInTree(const btDbvtNode* root, const RaySlabs& ray, Stop& stop) {
+        if (root == nullptr) {
+            return false;
+        }
+        if (_rayStack.size() < kRayStack) {
+            _rayStack.resize(kRayStack);
+        }
+        int depth = 1;
+        _rayStack[0] = root;
+        do {
+            const btDbvtNode* node = _rayStack[--depth];
+            if (!ray.Meets(node->volume)) {
+                continue;
+            }
+            if (node->isleaf()) {
+                if (stop(*static_cast<ColliderRecord*>(node->data))) {
+                    return true;
+                }
+                continue;
+            }
+            if (depth + 2 > _rayStack.size()) {
+                _rayStack.resize(_rayStack.size() * 2);
+            }
+            _rayStack[depth++] = node->childs[0];
+            _rayStack[depth++] = node->childs[1];
+        } while (depth != 0);
+        return false;
+    }
+
+    static constexpr int kRayStack = 128;
+
     // Below this many leaves a subtree is built bottom-up, which is quadratic: kept small so
     // that a rebuild stays cheap for a level of hundreds of colliders.
     static constexpr int kBottomUpLeaves = 8;

@@ -123,13 +123,17 @@ void CharacterMovement::Probe() {
     constexpr auto kSolidOnly = engine::QueryTriggerInteraction::Ignore;
     const Vec3 p = transform().position();
     const Vec3 u = p + engine::kUp;
-    _probe.isOnGround = _physics->Raycast(u, kDown, kGroundRay, _groundMask, kSolidOnly);
-    _probe.isGroundInFront =
-        _physics->Raycast(u, kForwardDown, kGroundInFrontRay, _groundMask, kSolidOnly);
-    _probe.isCanRunForward =
-        !_physics->Raycast(u, engine::kForward, kForwardRay, _groundMask, kSolidOnly);
-    _probe.isCanFlyForward =
-        !_physics->Raycast(p, engine::kForward, kForwardRay, _groundMask, kSolidOnly);
+    // The four rays start within a step of each other: one search of the ground serves them.
+    const std::array<engine::Ray, 4> rays{{{u, kDown, kGroundRay},
+                                           {u, kForwardDown, kGroundInFrontRay},
+                                           {u, engine::kForward, kForwardRay},
+                                           {p, engine::kForward, kForwardRay}}};
+    std::array<bool, 4> hits{};
+    _physics->RaycastEach(rays, _groundMask, hits, kSolidOnly);
+    _probe.isOnGround = hits[0];
+    _probe.isGroundInFront = hits[1];
+    _probe.isCanRunForward = !hits[2];
+    _probe.isCanFlyForward = !hits[3];
 
     // Water volumes are triggers, so this query sees triggers whatever the server's default.
     const int found =

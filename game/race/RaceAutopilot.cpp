@@ -1,5 +1,8 @@
 #include "game/race/RaceAutopilot.h"
 
+#include <array>
+#include <span>
+
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsServer.h"
 #include "game/race/Character.h"
@@ -14,6 +17,8 @@ constexpr engine::Vec3 kDown{0.0F, -1.0F, 0.0F};
 constexpr float kStepDown = 1.0F;
 constexpr float kRayStart = 1.0F;
 constexpr float kLookStep = 0.5F;
+constexpr float kGroundReach = kRayStart + kStepDown;
+static_assert(kLookStep == 0.5F, "RaceAutopilot::kLooks counts looks half a unit apart");
 
 }  // namespace
 
@@ -28,29 +33,50 @@ void RaceAutopilot::OnUpdate() {
     }
 }
 
+engine::Vec3 RaceAutopilot::LookFrom(const engine::Vec3& position, float distance) {
+    return position + engine::Vec3{0.0F, kRayStart, distance};
+}
+
 RaceAutopilot::Ahead RaceAutopilot::Look(const engine::Vec3& position, float distance) const {
     auto* physics = world().GetServer<engine::PhysicsServer>();
     if (physics == nullptr || _movement == nullptr) {
         return Ahead::Ground;
     }
-    const engine::Vec3 from = position + engine::Vec3{0.0F, kRayStart, distance};
-    const float reach = kRayStart + kStepDown;
-    if (physics->Raycast(from, kDown, reach, _movement->groundMask(),
+    const engine::Vec3 from = LookFrom(position, distance);
+    if (physics->Raycast(from, kDown, kGroundReach, _movement->groundMask(),
                          engine::QueryTriggerInteraction::Ignore)) {
         return Ahead::Ground;
     }
-    if (physics->Raycast(from, kDown, reach + 1.0F, _movement->waterMask(),
-                         engine::QueryTriggerInteraction::Collide)) {
+    return NoGroundAt(*physics, from);
+}
+
+RaceAutopilot::Ahead RaceAutopilot::NoGroundAt(const engine::PhysicsServer& physics,
+                                               const engine::Vec3& from) const {
+    if (physics.Raycast(from, kDown, kGroundReach + 1.0F, _movement->waterMask(),
+                        engine::QueryTriggerInteraction::Collide)) {
         return Ahead::Water;
     }
     return Ahead::Drop;
 }
 
 RaceAutopilot::Ahead RaceAutopilot::FirstChangeAhead() const {
+    auto* physics = world().GetServer<engine::PhysicsServer>();
+    if (physics == nullptr || _movement == nullptr) {
+        return Ahead::Ground;
+    }
+    // Every look for ground in one query; water is looked for only where the ground ends.
     const engine::Vec3 p = transform().position();
-    for (float d = kLookStep; d <= kLookAhead + 1e-3F; d += kLookStep) {
-        if (const Ahead ahead = Look(p, d); ahead != Ahead::Ground) {
-            return ahead;
+    std::array<engine::Ray, kLooks> rays{};
+    size_t count = 0;
+    for (float d = kLookStep; d <= kLookAhead + 1e-3F && count < kLooks; d += kLookStep) {
+        rays[count++] = engine::Ray{LookFrom(p, d), kDown, kGroundReach};
+    }
+    std::array<bool, kLooks> ground{};
+    physics->RaycastEach(std::span(rays.data(), count), _movement->groundMask(),
+                         std::span(ground.data(), count), engine::QueryTriggerInteraction::Ignore);
+    for (size_t i = 0; i < count; ++i) {
+        if (!ground[i]) {
+            return NoGroundAt(*physics, rays[i].origin);
         }
     }
     return Ahead::Ground;

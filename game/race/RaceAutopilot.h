@@ -1,7 +1,13 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+
+namespace engine {
+class PhysicsServer;
+}
 
 namespace game {
 
@@ -26,6 +32,12 @@ public:
     Ahead Look(const engine::Vec3& position, float distance) const;
 
 private:
+    // The looks FirstChangeAhead takes, one every half unit.
+    static constexpr size_t kLooks = static_cast<size_t>(kLookAhead * 2.0F + 1e-3F);
+
+    static engine::Vec3 LookFrom(const engine::Vec3& position, float distance);
+    // What Look answers where no ground is found below from: water or a drop.
+    Ahead NoGroundAt(const engine::PhysicsServer& physics, const engine::Vec3& from) const;
     void Decide();
     // The first terrain other than ground within the look-ahead, or ground.
     Ahead FirstChangeAhead() const;

@@ -125,6 +125,82 @@ TEST_F(AnimatorTest, UnknownOrMistypedParametersAreErrors) {
                   engine::Animator::StringToHash("CloseTrigger"));
 }
 
+TEST_F(AnimatorTest, EachStateTriesTheTransitionsThatLeaveItInListedOrder) {
+    animator->Configure({{"X", AnimatorParameterType::Bool},
+                         {"Y", AnimatorParameterType::Bool},
+                         {"T", AnimatorParameterType::Trigger}},
+                        {{"A", 0, false, {}}, {"B", 0, false, {}}, {"C", 0, false, {}}},
+                        {{"B", "C", "", "", 0, "X", true},
+                         {"", "A", "T"},
+                         {"A", "B", "", "", 0, "X", true},
+                         {"", "B", "", "", 0, "Y", true}});
+    animator->SetBool("X", true);
+    animator->SetBool("Y", true);
+    std::vector<std::string> visited;
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        visited.push_back(animator->currentStateName());
+    }
+    // A by its own transition (listed before the any-state one), B to C, C back to B.
+    EXPECT_EQ(visited, (std::vector<std::string>{"B", "C", "B"}));
+    // In B again the any-state move to B would only re-enter it: B keeps playing.
+    animator->SetBool("X", false);
+    Frame();
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "B");
+    EXPECT_FLOAT_EQ(animator->currentStateTime(), 0.15F);
+    animator->SetTrigger("T");
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "A");
+}
+
+TEST_F(AnimatorTest, AMachineAtRestWakesForEveryChangeThatCanMoveIt) {
+    const std::vector<engine::AnimatorParameter> parameters{
+        {"Go", AnimatorParameterType::Bool},
+        {"Level", AnimatorParameterType::Int},
+        {"Hop", AnimatorParameterType::Trigger}};
+    const std::vector<engine::AnimatorState> states{
+        {"Idle", 0, false, {}}, {"Run", 0, false, {}}, {"Jump", 0.1F, false, {}}};
+    animator->Configure(parameters, states,
+                        {{"Idle", "Run", "", "", 0, "Go", true},
+                         {"Run", "Idle", "", "Level", 2},
+                         {"", "Jump", "Hop"},
+                         {"Jump", "Idle", "", "", 0, "", true, true}});
+    Frame();
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    animator->SetBool("Go", true);
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "Run");
+    animator->SetInteger("Level", 1);
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "Run");
+    animator->SetInteger("Level", 2);
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    // Go still holds: back in Idle the machine looks again without any parameter changing.
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "Run");
+    animator->SetInteger("Level", 0);
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "Run");
+    animator->SetTrigger("Hop");
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "Jump");
+    // Only the clock moves Jump on.
+    Frame(0.02F);
+    Frame(0.05F);
+    EXPECT_EQ(animator->currentStateName(), "Jump");
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    // New lists apply at once, whatever the machine had settled on.
+    Frame();  // Run again, by Go
+    animator->Configure(parameters, states, {{"", "Jump", "", "", 0, "Go", true}});
+    animator->SetBool("Go", true);
+    Frame();
+    EXPECT_EQ(animator->currentStateName(), "Jump");
+}
+
 TEST_F(AnimatorTest, TransitionsNamingWhatIsNotThereFailWhenTheyAreReached) {
     // Names are looked up once; what they name must still behave as the names say.
     const std::vector<engine::AnimatorParameter> parameters{{"Go", AnimatorParameterType::Trigger},

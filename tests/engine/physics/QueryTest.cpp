@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <span>
+#include <vector>
 
 #include "engine/physics/RaycastHit.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
@@ -86,6 +89,48 @@ TEST_F(RaycastTest, RaycastAllListsEveryHitNearestFirst) {
     EXPECT_NEAR(hits[3].distance, 9.5F, 1e-3F);
 }
 
+TEST_F(RaycastTest, RaycastEachAnswersAsOneRaycastPerRay) {
+    BoxCollider& tilted = Box("Tilted", {3, 0, 8}, {2, 1, 2}, kGround);
+    tilted.transform().SetRotation(engine::EulerDegrees({0, 45, 0}));
+    Ball("Racer", {-3, 0, 6}, 0.5F, false, kGround);
+    physics.SyncTransforms();
+    // Rays close together and far apart, into the boxes, the tilted one and the ball, along
+    // faces, from inside a box, too short, and ones that cannot hit at all.
+    std::vector<engine::Ray> rays;
+    for (float x : {-3.0F, -0.5F, 0.0F, 0.5F, 1.6F, 3.0F}) {
+        for (const Vec3& dir : {Vec3(0, 0, 1), Vec3(1, 0, 1), Vec3(-1, 0, 0.2F), Vec3(0, 0, -1)}) {
+            rays.push_back({{x, 0, 0}, dir, 100});
+            rays.push_back({{x, 0.5F, 6}, dir, 2});
+        }
+    }
+    rays.push_back({{0, 0, 0}, {0, 0, 1}, 5.4F});
+    rays.push_back({{0, 0, 0}, {0, 0, 1}, 5.6F});
+    rays.push_back({{0, 0, 0}, {0, 0, 0}, 100});
+    rays.push_back({{0, 0, 0}, {0, 0, 1}, 0});
+    for (const QueryTriggerInteraction flag :
+         {QueryTriggerInteraction::Ignore, QueryTriggerInteraction::Collide}) {
+        for (const LayerMask mask : {kGroundMask, LayerMask::Everything(), LayerMask::Of(kWater)}) {
+            // Filled with true so that a miss must be written; one past the end stays untouched.
+            auto hits = std::make_unique<bool[]>(rays.size() + 1);
+            std::fill_n(hits.get(), rays.size() + 1, true);
+            std::span<bool> out(hits.get(), rays.size());
+            physics.RaycastEach(rays, mask, out, flag);
+            int hitCount = 0;
+            for (size_t i = 0; i < rays.size(); ++i) {
+                const engine::Ray& r = rays[i];
+                const bool alone =
+                    physics.Raycast(r.origin, r.direction, r.maxDistance, mask, flag);
+                EXPECT_EQ(out[i], alone)
+                    << "ray " << i << " mask " << mask.value << " flag " << static_cast<int>(flag);
+                hitCount += alone ? 1 : 0;
+            }
+            EXPECT_TRUE(hits[rays.size()]);
+            EXPECT_GT(hitCount, 0);
+            EXPECT_LT(hitCount, static_cast<int>(rays.size()));
+        }
+    }
+}
+
 TEST_F(PhysicsFixture, RayOnARotatedBoxReportsTheFaceNormal) {
     BoxCollider& box = Box("Tilted", {0, 0, 0}, {2, 2, 2});
     box.transform().SetRotation(engine::EulerDegrees({0, 45, 0}));
@@ -168,6 +213,10 @@ TEST_F(OverlapTest, ProbeQueriesAllocateNothing) {
         found += physics.Raycast(up, {0, -0.7071F, 0.7071F}, 3, kGroundMask, hit) ? 1 : 0;
         found += physics.Raycast(up, {0, 0, 1}, 2, kGroundMask, hit) ? 1 : 0;
         found += physics.Raycast(p, {0, 0, 1}, 2, kGroundMask, hit) ? 1 : 0;
+        const std::array<engine::Ray, 2> rays{{{up, {0, -1, 0}, 1.1F}, {p, {0, 0, 1}, 2}}};
+        std::array<bool, 2> hits{};
+        physics.RaycastEach(rays, kGroundMask, hits);
+        found += hits[0] ? 1 : 0;
         found += physics.OverlapSphereNonAlloc(p + Vec3(4, -1, 0), 0.1F, buffer.data(), 1,
                                                LayerMask::Of(kWater));
         return found;
