@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/support/RunGame.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -160,27 +161,7 @@ TEST_F(AppTest, TheNullRendererRefusesAScreenshotAndTheRunFails) {
     EXPECT_FALSE(std::filesystem::exists(shot));
 }
 
-// Sets an environment variable for the games this test starts, and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = ::getenv(name)) {
-            _old = old;
-        }
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (_old) {
-            ::setenv(_name, _old->c_str(), 1);
-        } else {
-            ::unsetenv(_name);
-        }
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using test_support::ScopedEnv;
 
 TEST_F(AppTest, TheGlRendererDrawsTheSkyIntoAScreenshot) {
     // SDL's offscreen video driver gives a real GL context without a display where EGL can.

@@ -17,6 +17,7 @@
 #include "engine/render/NullRenderServer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderDrivers.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace engine::test {
@@ -81,27 +82,7 @@ TEST(RenderDriversTest, DriversArePickedByNameAndAnUnknownNameListsTheValidOnes)
     }
 }
 
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = ::getenv(name)) {
-            _old = old;
-        }
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (_old) {
-            ::setenv(_name, _old->c_str(), 1);
-        } else {
-            ::unsetenv(_name);
-        }
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using test_support::ScopedEnv;
 
 TEST(RenderDriversTest, TheGlDriverWithoutADisplayRaisesARenderError) {
     const ScopedEnv noVideo("SDL_VIDEODRIVER", "no-such-video-driver");
