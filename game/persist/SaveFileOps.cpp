@@ -151,20 +151,8 @@ bool SaveFileOps::CopyToNewFile(const std::filesystem::path& from,
     }
     try {
         FdGuard outGuard(*this, out);
-        uint8_t chunk[8192];
-        while (true) {
-            const ssize_t n = Read(in, chunk, sizeof(chunk));
-            if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                Fail("read " + from.string());
-            }
-            if (n == 0) {
-                break;
-            }
-            WriteAll(*this, out, chunk, static_cast<size_t>(n), to);
-        }
+        ReadChunks(in, from,
+                   [&](const uint8_t* chunk, size_t n) { WriteAll(*this, out, chunk, n, to); });
         if (Fsync(out) != 0) {
             Fail("fsync " + to.string());
         }
@@ -189,6 +177,18 @@ std::vector<uint8_t> SaveFileOps::ReadAll(const std::filesystem::path& path, siz
     }
     FdGuard guard(*this, fd);
     std::vector<uint8_t> bytes;
+    ReadChunks(fd, path, [&](const uint8_t* chunk, size_t n) {
+        if (bytes.size() + n > maxBytes) {
+            errno = EFBIG;
+            Fail("read " + path.string() + " (larger than " + std::to_string(maxBytes) + " bytes)");
+        }
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    });
+    return bytes;
+}
+
+template <class Sink>
+void SaveFileOps::ReadChunks(int fd, const std::filesystem::path& path, Sink&& sink) {
     uint8_t chunk[8192];
     while (true) {
         const ssize_t n = Read(fd, chunk, sizeof(chunk));
@@ -199,15 +199,10 @@ std::vector<uint8_t> SaveFileOps::ReadAll(const std::filesystem::path& path, siz
             Fail("read " + path.string());
         }
         if (n == 0) {
-            break;
+            return;
         }
-        if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
-            errno = EFBIG;
-            Fail("read " + path.string() + " (larger than " + std::to_string(maxBytes) + " bytes)");
-        }
-        bytes.insert(bytes.end(), chunk, chunk + n);
+        sink(chunk, static_cast<size_t>(n));
     }
-    return bytes;
 }
 
 }  // namespace game

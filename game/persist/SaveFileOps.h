@@ -44,6 +44,11 @@ public:
     // The whole file; more than maxBytes raises StorageError (EFBIG).
     std::vector<uint8_t> ReadAll(const std::filesystem::path& path, size_t maxBytes,
                                  const std::string& openError);
+
+private:
+    // Reads fd to its end in chunks, handing each to sink; a failed read raises.
+    template <class Sink>
+    void ReadChunks(int fd, const std::filesystem::path& path, Sink&& sink);
 };
 
 }  // namespace game
