@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDrivers.h"
+#include "engine/core/UnknownDriver.h"
 #include "engine/haptics/HapticsDrivers.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/RenderDrivers.h"
@@ -24,14 +25,6 @@ const char* const kExitCodes =
     "  1  the game could not start or run: a missing or broken scene or template, no window\n"
     "     for --render-driver gl, a screenshot that could not be taken (the log says why)\n"
     "  2  a usage error: an unknown option, a bad value, an unknown driver or level id\n";
-
-std::string Joined(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& name : names) {
-        out += (out.empty() ? "" : ", ") + name;
-    }
-    return out;
-}
 
 // A whole number from min to max written in plain digits; none for anything else.
 std::optional<uint64_t> WholeNumber(const std::string& text, uint64_t min, uint64_t max) {
@@ -56,8 +49,8 @@ uint64_t NumberOption(const char* option, const std::string& text, uint64_t min,
 void CheckDriver(const char* option, const std::string& name,
                  const std::vector<std::string>& valid) {
     if (!name.empty() && std::find(valid.begin(), valid.end(), name) == valid.end()) {
-        throw UsageError(std::string(option) + " must be one of " + Joined(valid) + ", not \"" +
-                         name + "\"");
+        throw UsageError(std::string(option) + " must be one of " + engine::JoinedNames(valid) +
+                         ", not \"" + name + "\"");
     }
 }
 
@@ -115,16 +108,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                                 "4294967295)")
                      ->type_name("N");
     cli.add_option("--render-driver", raw.renderDriver,
-                   "Draw with NAME: " + Joined(engine::RenderDrivers::Names()) +
+                   "Draw with NAME: " + engine::JoinedNames(engine::RenderDrivers::Names()) +
                        " (default gl; null with --headless)")
         ->type_name("NAME");
-    cli.add_option(
-           "--audio-driver", raw.audioDriver,
-           "Play sound with NAME: " + Joined(engine::AudioDrivers::Names()) + " (default null)")
+    cli.add_option("--audio-driver", raw.audioDriver,
+                   "Play sound with NAME: " + engine::JoinedNames(engine::AudioDrivers::Names()) +
+                       " (default null)")
         ->type_name("NAME");
-    cli.add_option(
-           "--haptics-driver", raw.hapticsDriver,
-           "Vibrate with NAME: " + Joined(engine::HapticsDrivers::Names()) + " (default null)")
+    cli.add_option("--haptics-driver", raw.hapticsDriver,
+                   "Vibrate with NAME: " + engine::JoinedNames(engine::HapticsDrivers::Names()) +
+                       " (default null)")
         ->type_name("NAME");
     cli.add_option("--screenshot", raw.screenshot,
                    "With --frames: write the last frame as a PNG FILE (needs a render driver "

@@ -418,21 +418,14 @@ bool Animator::Fire(const std::string& eventName) {
     OnEvent.Raise(eventName);
     // The receivers as they are now, in a list kept between events: a footstep every few
     // frames must not cost an allocation. An event fired from inside a receiver lists its own.
-    std::vector<IAnimationEventReceiver*> nested;
-    std::vector<IAnimationEventReceiver*>& receivers = _firing ? nested : _receivers;
-    receivers.clear();
-    gameObject().GetComponents(receivers);
-    const bool outermost = !_firing;
-    _firing = true;
-    for (IAnimationEventReceiver* r : receivers) {
+    auto receivers = _receivers.Borrow();
+    gameObject().GetComponents(*receivers);
+    for (IAnimationEventReceiver* r : *receivers) {
         auto* c = dynamic_cast<Component*>(r);
         if (c != nullptr && !c->isActiveAndEnabled()) {
             continue;
         }
         world().Guard("OnAnimationEvent", c, [&] { r->OnAnimationEvent(eventName); });
-    }
-    if (outermost) {
-        _firing = false;
     }
     return isActiveAndEnabled();
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/ScratchPool.h"
 
 namespace engine {
 
@@ -202,8 +203,7 @@ private:
     // No transition held at the last look and nothing they read has changed since.
     mutable bool _settled = false;
     mutable bool _valuesReady = false;
-    std::vector<IAnimationEventReceiver*> _receivers;  // the outermost event's, kept for reuse
-    bool _firing = false;
+    ScratchPool<IAnimationEventReceiver*> _receivers;  // kept for reuse between events
     // Makes the values and binds the names once, and again after the lists were replaced.
     void EnsureValues() const {
         if (!_valuesReady || _bound.size() != _transitions.size() ||

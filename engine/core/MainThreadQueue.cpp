@@ -12,11 +12,6 @@ void MainThreadQueue::Post(std::function<void()> work) {
     _pending.push_back(std::move(work));
 }
 
-bool MainThreadQueue::empty() const {
-    const std::lock_guard lock(_mutex);
-    return _pending.empty();
-}
-
 void MainThreadQueue::RunPending() {
     {
         const std::lock_guard lock(_mutex);

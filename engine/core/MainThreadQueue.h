@@ -15,7 +15,6 @@ public:
     // themselves) waits for the next call. An exception escaping an item is logged and the
     // remaining items still run.
     void RunPending();
-    bool empty() const;
 
 private:
     mutable std::mutex _mutex;

@@ -31,6 +31,13 @@ public:
     };
 
     Lease Borrow() { return Lease(*this); }
+    // Room in the outermost walk's vector from the start, so its first use allocates nothing.
+    void Reserve(size_t capacity) {
+        if (_buffers.empty()) {
+            _buffers.push_back(std::make_unique<std::vector<T>>());
+        }
+        _buffers.front()->reserve(capacity);
+    }
 
 private:
     std::vector<T>& Take() {

@@ -827,15 +827,30 @@ void PhysicsServer::DetectTriggers() {
 
 // ---- queries ------------------------------------------------------------------------------
 
-bool PhysicsServer::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                            LayerMask mask, RaycastHit& hit,
-                            QueryTriggerInteraction triggers) const {
+namespace {
+
+// A ray's unit direction and how far it reaches; false for a ray that can meet nothing (no
+// length, no reach, or not a number).
+bool UnitRay(const Vec3& direction, float maxDistance, Vec3& dir, float& reach) {
     const float length = glm::length(direction);
     if (!(length > 0.0F) || !(maxDistance > 0.0F) || !std::isfinite(length)) {
         return false;
     }
-    const Vec3 dir = direction / length;
-    const float reach = std::min(maxDistance, kMaxRayDistance);
+    dir = direction / length;
+    reach = std::min(maxDistance, kMaxRayDistance);
+    return true;
+}
+
+}  // namespace
+
+bool PhysicsServer::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                            LayerMask mask, RaycastHit& hit,
+                            QueryTriggerInteraction triggers) const {
+    Vec3 dir(0.0F);
+    float reach = 0.0F;
+    if (!UnitRay(direction, maxDistance, dir, reach)) {
+        return false;
+    }
     // Only a strictly nearer entry replaces the one found first, as in Bullet's own ray test.
     const ColliderRecord* best = nullptr;
     float bestDistance = reach;
@@ -862,12 +877,11 @@ bool PhysicsServer::Raycast(const Vec3& origin, const Vec3& direction, float max
 bool PhysicsServer::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                             LayerMask mask, QueryTriggerInteraction triggers) const {
     // Any collider the ray enters will do: no nearest one to find, no hit to fill in.
-    const float length = glm::length(direction);
-    if (!(length > 0.0F) || !(maxDistance > 0.0F) || !std::isfinite(length)) {
+    Vec3 dir(0.0F);
+    float reach = 0.0F;
+    if (!UnitRay(direction, maxDistance, dir, reach)) {
         return false;
     }
-    const Vec3 dir = direction / length;
-    const float reach = std::min(maxDistance, kMaxRayDistance);
     const bool withTriggers = HitsTriggers(triggers, _queriesHitTriggers);
     return _impl->AnyColliderAlong(
         origin, dir, reach, mask.value, KindsFor(withTriggers), [&](const ColliderRecord& rec) {
@@ -896,13 +910,10 @@ void PhysicsServer::RaycastEach(std::span<const Ray> rays, LayerMask mask, std::
         for (size_t i = 0; i < n; ++i) {
             const Ray& ray = rays[start + i];
             hits[start + i] = false;
-            const float length = glm::length(ray.direction);
             reaches[i] = 0.0F;
-            if (!(length > 0.0F) || !(ray.maxDistance > 0.0F) || !std::isfinite(length)) {
+            if (!UnitRay(ray.direction, ray.maxDistance, dirs[i], reaches[i])) {
                 continue;
             }
-            dirs[i] = ray.direction / length;
-            reaches[i] = std::min(ray.maxDistance, kMaxRayDistance);
             slabs[i].emplace(ray.origin, dirs[i], reaches[i]);
             const Vec3 end = ray.origin + dirs[i] * reaches[i];
             const Vec3 a = glm::min(ray.origin, end);
@@ -942,12 +953,11 @@ std::vector<RaycastHit> PhysicsServer::RaycastAll(const Vec3& origin, const Vec3
                                                   float maxDistance, LayerMask mask,
                                                   QueryTriggerInteraction triggers) const {
     std::vector<RaycastHit> hits;
-    const float length = glm::length(direction);
-    if (!(length > 0.0F) || !(maxDistance > 0.0F) || !std::isfinite(length)) {
+    Vec3 dir(0.0F);
+    float reach = 0.0F;
+    if (!UnitRay(direction, maxDistance, dir, reach)) {
         return hits;
     }
-    const Vec3 dir = direction / length;
-    const float reach = std::min(maxDistance, kMaxRayDistance);
     _impl->ForEachRayEntry(origin, dir, reach, mask, HitsTriggers(triggers, _queriesHitTriggers),
                            reach,
                            [&](const ColliderRecord& rec, float distance, const Vec3& normal) {

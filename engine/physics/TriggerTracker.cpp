@@ -123,35 +123,26 @@ void TriggerTracker::Commit() {
 }
 
 void TriggerTracker::RemoveCollider(Collider& collider, GameObject* bodyObject, bool notify) {
-    // The outermost removal lists its exits in storage kept between calls; an exit callback
-    // that removes another collider meanwhile gets a list of its own.
-    std::vector<Event> nested;
-    const bool outermost = !_removing;
-    std::vector<Event>& gone = outermost ? _gone : nested;
-    gone.clear();
+    // An exit callback that removes another collider meanwhile borrows a list of its own.
+    auto gone = _gone.Borrow();
     auto it = std::remove_if(_previous.begin(), _previous.end(), [&](const Pair& p) {
         if (p.a != &collider && p.b != &collider) {
             return false;
         }
         if (notify) {
-            gone.push_back(Event{Ref<Collider>(p.a), Ref<Collider>(p.b), false});
+            gone->push_back(Event{Ref<Collider>(p.a), Ref<Collider>(p.b), false});
         }
         return true;
     });
     _previous.erase(it, _previous.end());
     auto bodyOf = [&](Collider& c) { return &c == &collider ? bodyObject : BodyObjectOf(c); };
-    _removing = true;
-    for (const Event& e : gone) {
+    for (const Event& e : *gone) {
         if (e.a && e.b) {
             Deliver(*e.a, bodyOf(*e.a), *e.b, false);
         }
         if (e.a && e.b) {
             Deliver(*e.b, bodyOf(*e.b), *e.a, false);
         }
-    }
-    if (outermost) {
-        _removing = false;
-        gone.clear();
     }
 }
 

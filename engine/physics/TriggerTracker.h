@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/ScratchPool.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ public:
         _current.reserve(kReserved);
         _previous.reserve(kReserved);
         _events.reserve(kReserved);
-        _gone.reserve(kReserved);
+        _gone.Reserve(kReserved);
     }
 
     // Starts collecting this step's overlapping pairs.
@@ -58,8 +59,7 @@ private:
     std::vector<Pair> _current;
     std::vector<Pair> _previous;  // the pairs as of the last step, sorted
     std::vector<Event> _events;
-    std::vector<Event> _gone;  // the exits of the collider RemoveCollider is taking out
-    bool _removing = false;
+    ScratchPool<Event> _gone;  // the exits of the collider RemoveCollider is taking out
 };
 
 }  // namespace physics_detail

@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioDrivers.h"
+#include "engine/core/UnknownDriver.h"
 #include "engine/haptics/HapticsDrivers.h"
 #include "engine/physics/PhysicsServer.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -25,20 +26,11 @@ namespace game {
 
 namespace {
 
-std::string Joined(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& name : names) {
-        out += (out.empty() ? "" : ", ") + name;
-    }
-    return out;
-}
-
 std::string Pick(const char* kind, const std::string& given, std::string_view fallback,
                  const std::vector<std::string>& valid) {
     const std::string name = given.empty() ? std::string(fallback) : given;
     if (std::find(valid.begin(), valid.end(), name) == valid.end()) {
-        throw std::invalid_argument(std::string("unknown ") + kind + " driver \"" + name +
-                                    "\" (valid: " + Joined(valid) + ")");
+        throw engine::UnknownDriver(kind, name, valid);
     }
     return name;
 }
