@@ -44,8 +44,7 @@ struct KeptName {
 };
 
 // The order key of name when it is a kept copy of the save file called base.
-std::optional<KeptName> ParseKeptName(const std::string& base, const fs::path& path) {
-    const std::string name = path.filename().string();
+std::optional<KeptName> ParseKeptName(const std::string& base, const std::string& name) {
     if (name.size() <= base.size() + 1 || name.compare(0, base.size(), base) != 0 ||
         name[base.size()] != '.') {
         return std::nullopt;
@@ -64,13 +63,18 @@ std::optional<KeptName> ParseKeptName(const std::string& base, const fs::path& p
         !AllDigits(rest.substr(9, 6)) || rest[15] != 'Z') {
         return std::nullopt;
     }
-    KeptName kept{std::string(rest.substr(0, kStamp)), 1, path};
+    KeptName kept{std::string(rest.substr(0, kStamp)), 1, {}};
     rest.remove_prefix(kStamp);
     if (!rest.empty()) {
-        if (rest.front() != '-' || !AllDigits(rest.substr(1)) || rest.size() > 3) {
+        // Only the endings Keep writes: "-2" to "-99", without a leading zero.
+        if (rest.front() != '-' || !AllDigits(rest.substr(1)) || rest.size() > 3 ||
+            rest.size() < 2 || rest[1] == '0') {
             return std::nullopt;
         }
         kept.n = std::stoi(std::string(rest.substr(1)));
+        if (kept.n < 2) {
+            return std::nullopt;
+        }
     }
     return kept;
 }
@@ -82,7 +86,7 @@ std::vector<KeptName> KeptNames(const std::string& file) {
     std::vector<KeptName> kept;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (auto name = ParseKeptName(base, it->path())) {
+        if (auto name = ParseKeptName(base, it->path().filename().string())) {
             name->path = save.parent_path() / it->path().filename();
             kept.push_back(std::move(*name));
         }
@@ -100,7 +104,7 @@ void RemoveOldest(SaveFileOps& files, const std::string& file, const std::string
         if (excess == 0) {
             break;
         }
-        if (name.path.string() == keep) {
+        if (name.path.filename() == fs::path(keep).filename()) {
             continue;  // a clock set back must not cost the copy just made
         }
         if (files.Unlink(name.path.c_str()) != 0) {
@@ -128,7 +132,14 @@ std::string KeptSaves::Keep(SaveFileOps& files, const std::string& file, std::st
     for (int n = 1; n < kMostNamesPerSecond; ++n) {
         const std::string copy = NameFor(file, why, when, n);
         if (files.CopyToNewFile(file, copy)) {
-            files.SyncDirectory(fs::path(file).parent_path());
+            try {
+                files.SyncDirectory(fs::path(file).parent_path());
+            } catch (...) {
+                // Not kept for sure: the next try makes a new copy, so this one must not stay
+                // and pile up past the cap.
+                files.Unlink(copy.c_str());
+                throw;
+            }
             RemoveOldest(files, file, copy);
             return copy;
         }

@@ -123,7 +123,9 @@ PersistError Persister::LoadFromFile(DataSave& data, const std::string& file_pat
                                      const std::string& secret, SaveFileOps& files) {
     PersistError r;
     std::error_code ec;
-    if (!fs::exists(file_path, ec)) {
+    // Only a file known to be missing is "no file": one that cannot even be looked at goes on to
+    // the open and fails there as an I/O error, which keeps it from being saved over unread.
+    if (!fs::exists(file_path, ec) && !ec) {
         r = {PersistCode::NO_FILE, std::nullopt, 0};
     } else {
         try {

@@ -188,7 +188,9 @@ TEST_F(KeptSaveTest, RefusedSaveIsKeptBesideTheNewSaveByteForByte) {
 TEST_F(KeptSaveTest, OnlyTheNewestCopiesStayAndOtherFilesAreLeftAlone) {
     const std::vector<std::string> strangers = {
         "game.dat.refused-notatime", "game.dat.refused-20200101T000000Z.txt",
-        "other.dat.refused-20200101T000000Z", "game.dat.kept-20200101T000000Z"};
+        "other.dat.refused-20200101T000000Z", "game.dat.kept-20200101T000000Z",
+        // Endings no copy is given: "-1", a leading zero.
+        "game.dat.refused-20200101T000000Z-1", "game.dat.refused-20200101T000000Z-07"};
     for (const std::string& name : strangers) {
         test::WriteBytes(dir.File(name), {1, 2, 3});
     }
@@ -216,6 +218,22 @@ TEST_F(KeptSaveTest, OnlyTheNewestCopiesStayAndOtherFilesAreLeftAlone) {
     ASSERT_EQ(kept.size(), KeptSaves::kMaxKept);
     EXPECT_EQ(kept.front(), backdated);
     EXPECT_FALSE(fs::exists(newest.front()));
+}
+
+// The copy just made is told apart by its name, not by how the save's path is spelled.
+TEST_F(KeptSaveTest, ACopyJustMadeStaysWhateverTheSavePathsSpelling) {
+    const std::string file = dir.path().string() + "//game.dat";
+    for (size_t i = 0; i < KeptSaves::kMaxKept; ++i) {
+        now = kNow + std::chrono::seconds(i);
+        WriteUnreadableSave(file);
+        NewGameData(file)->TryLoadOrCreateNew();
+    }
+    now = kNow - std::chrono::hours(24);
+    WriteUnreadableSave(file);
+    const std::string backdated = NewGameData(file)->TryLoadOrCreateNew().KeptCopy;
+    ASSERT_FALSE(backdated.empty());
+    EXPECT_TRUE(fs::exists(backdated));
+    EXPECT_EQ(KeptSaves::List(file).size(), KeptSaves::kMaxKept);
 }
 
 struct CopyFailure {
