@@ -7,15 +7,19 @@
 
 namespace test_support {
 
-// Sets an environment variable for one scope (and the programs started in it), and puts the
-// old value back.
+// Sets an environment variable (or, given none, unsets it) for one scope and the programs
+// started in it, and puts the old value back.
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : _name(name) {
         if (const char* old = ::getenv(name)) {
             _old = old;
         }
-        ::setenv(name, value, 1);
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
     }
     ~ScopedEnv() {
         if (_old) {

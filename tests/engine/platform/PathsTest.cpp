@@ -7,6 +7,7 @@
 
 #include "engine/platform/Paths.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace engine::test {
 namespace {
@@ -76,23 +77,7 @@ TEST(DeviceIdTest, EmptyDataDirectoryWritesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no device_id in the working directory";
 }
 
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) {
-            _old = old;
-        }
-        value != nullptr ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { _old ? ::setenv(_name, _old->c_str(), 1) : ::unsetenv(_name); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using test_support::ScopedEnv;
 
 TEST(PathsTest, FollowsXdgDirectoriesAndIgnoresRelativeOnes) {
     {
