@@ -38,6 +38,8 @@ public:
     const std::string& name() const;
 
     bool enabled() const { return _enabled; }
+    // Queued for destruction at the end of the frame: lookups already pass it over.
+    bool IsDestroying() const { return _destroyQueued; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
@@ -88,7 +90,7 @@ private:
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
-    bool _created = false;      // OnCreate has run
+    bool _created = false;       // OnCreate has run
     bool _enabledState = false;  // OnEnable has run more recently than OnDisable
     bool _started = false;
     bool _startQueued = false;

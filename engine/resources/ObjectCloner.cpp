@@ -4,6 +4,7 @@
 #include <string>
 #include <typeindex>
 
+#include "engine/core/TypeNames.h"
 #include "engine/core/World.h"
 #include "engine/resources/TypeRegistry.h"
 
@@ -104,22 +105,16 @@ GameObject& ObjectCloner::CreateObject(const Node& node, GameObject* parent,
 }
 
 void ObjectCloner::CopyComponents(const GameObject& source, GameObject& copy) {
-    // components() also lists those queued for destruction; GetComponents leaves them out, in
-    // the same order.
-    std::vector<Component*> live;
-    source.GetComponents(live);
-    size_t next = 0;
     for (const auto& c : source.components()) {
-        if (next >= live.size() || live[next] != c.get()) {
+        if (c->IsDestroying()) {
             _ctx.Add(*c, nullptr);
             continue;
         }
-        ++next;
         const Component& from = *c;
         const TypeInfo* info = InfoOf(from);
         if (info == nullptr || !info->isComponent()) {
             throw std::logic_error("Cannot copy '" + PathOf(source) + "': its component " +
-                                   typeid(from).name() + " is not a registered type");
+                                   DemangledName(typeid(from)) + " is not a registered type");
         }
         std::unique_ptr<Component> made = info->create();
         made->SetEnabled(from.enabled());

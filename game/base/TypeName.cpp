@@ -1,17 +1,11 @@
 #include "game/base/TypeName.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
+#include "engine/core/TypeNames.h"
 
 namespace game {
 
 std::string FullTypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
+    return engine::DemangledName(type);
 }
 
 std::string ShortTypeName(const std::type_info& type) {
