@@ -22,4 +22,8 @@ inline constexpr Vec3 kRight{1.0F, 0.0F, 0.0F};
 Quat EulerDegrees(const Vec3& degrees);
 Vec3 ToEulerDegrees(const Quat& q);
 
+// Raises std::invalid_argument "<what> must be between 0 and 1, not <value>" unless value lies
+// in [0, 1]; NaN fails too.
+void RequireUnitInterval(const char* what, float value);
+
 }  // namespace engine

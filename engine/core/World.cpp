@@ -79,18 +79,12 @@ World::~World() {
     _startQueue.clear();
     _routines.Clear();
     for (auto& scene : _scenes) {
-        while (!scene->_roots.empty()) {
-            DestroyNow(*scene->_roots.back());
-        }
+        DestroyRoots(*scene);
     }
     for (auto& scene : _retiredScenes) {
-        while (!scene->_roots.empty()) {
-            DestroyNow(*scene->_roots.back());
-        }
+        DestroyRoots(*scene);
     }
-    while (!_persistent->_roots.empty()) {
-        DestroyNow(*_persistent->_roots.back());
-    }
+    DestroyRoots(*_persistent);
     _routines.Clear();
     _scenes.clear();
     _retiredScenes.clear();

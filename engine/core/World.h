@@ -227,6 +227,8 @@ private:
     void ProcessDestroys();
     void ProcessSceneOperations();
     void UnloadSceneNow(Scene& scene);
+    void DestroyRoots(Scene& scene);
+    void ForgetOperationsOf(const Scene& scene);
     void UnloadAllScenes();
     void RetireScene(Scene& scene);
     void DestroyRetiredScenes();

@@ -112,11 +112,7 @@ void World::RetireScene(Scene& scene) {
     if (it == _scenes.end()) {
         return;
     }
-    for (const auto& op : _sceneOperations) {
-        if (op->_scene == &scene) {
-            op->_scene = nullptr;
-        }
-    }
+    ForgetOperationsOf(scene);
     scene._loaded = false;
     for (const auto& root : scene._roots) {
         Destroy(*root);
@@ -135,22 +131,29 @@ void World::DestroyRetiredScenes() {
         std::vector<std::unique_ptr<Scene>> scenes = std::move(_retiredScenes);
         _retiredScenes.clear();
         for (auto& scene : scenes) {
-            while (!scene->_roots.empty()) {
-                DestroyNow(*scene->_roots.back());
-            }
+            DestroyRoots(*scene);
         }
     }
 }
 
-void World::UnloadSceneNow(Scene& scene) {
+void World::DestroyRoots(Scene& scene) {
+    while (!scene._roots.empty()) {
+        DestroyNow(*scene._roots.back());
+    }
+}
+
+void World::ForgetOperationsOf(const Scene& scene) {
+    // Operations name scenes by identity; one unloaded now no longer has a scene to act on.
     for (const auto& op : _sceneOperations) {
         if (op->_scene == &scene) {
             op->_scene = nullptr;
         }
     }
-    while (!scene._roots.empty()) {
-        DestroyNow(*scene._roots.back());
-    }
+}
+
+void World::UnloadSceneNow(Scene& scene) {
+    ForgetOperationsOf(scene);
+    DestroyRoots(scene);
     auto it = std::find_if(_scenes.begin(), _scenes.end(),
                            [&](const auto& p) { return p.get() == &scene; });
     if (it == _scenes.end()) {
