@@ -117,11 +117,9 @@ LoadOrCreateResult GameData::TryLoadOrCreateNew() {
         }
         // A structure refused the state as a whole: the game starts afresh rather than
         // half-loaded, and says why.
-        Load(DataSave());
-        TakeRefusedValues();
-        KeepSaveFile(KeptSaves::kRefused, "Saved state not taken, a new state started: " + error);
         return result(LoadOrCreateStatus::NEW,
-                      {PersistCode::DATA_ERR, "State load error: " + error, 0});
+                      RefuseLoaded(DataSave(),
+                                   "Saved state not taken, a new state started: " + error, error));
     }
     Load(DataSave());
     TakeRefusedValues();
@@ -147,10 +145,24 @@ PersistError GameData::Load() {
         return r;
     }
     // Back to the state the structures held before, so none of them stays half-loaded.
-    Load(std::move(previous));
+    return RefuseLoaded(std::move(previous), "Saved state not reloaded: " + error, error);
+}
+
+PersistError GameData::RefuseLoaded(DataSave fallback, const std::string& told,
+                                    const std::string& error) {
+    Load(std::move(fallback));
     TakeRefusedValues();
-    KeepSaveFile(KeptSaves::kRefused, "Saved state not reloaded: " + error);
+    KeepSaveFile(KeptSaves::kRefused, told);
     return {PersistCode::DATA_ERR, "State load error: " + error, 0};
+}
+
+std::optional<std::string> GameData::SaveRefusal() {
+    if (MakeOwedCopy()) {
+        return std::nullopt;
+    }
+    std::string refusal = "Save refused: the save file is not kept beside yet (" + _keepError + ")";
+    Log::Error(refusal);
+    return refusal;
 }
 
 void GameData::KeepSaveFile(std::string_view why, const std::string& told) {
@@ -209,11 +221,8 @@ PersistError GameData::SaveLocal() {
     if (!CanSave()) {
         return {PersistCode::OK, std::nullopt, 0};
     }
-    if (!MakeOwedCopy()) {
-        const std::string refusal =
-            "Save refused: the save file is not kept beside yet (" + _keepError + ")";
-        Log::Error(refusal);
-        return {PersistCode::IO_ERR, refusal, 0};
+    if (auto refusal = SaveRefusal()) {
+        return {PersistCode::IO_ERR, std::move(*refusal), 0};
     }
     DataSave next;
     FillState(next.local);
@@ -236,10 +245,8 @@ void GameData::ResetProgress(bool preserve_identity) {
         ResetLastSuccessfulSave();
     }
     _lastSave.remote.reset();
-    if (MakeOwedCopy()) {
+    if (!SaveRefusal()) {
         Persister::SaveToFile(_lastSave, _dataFile, _aesSecret, *_files);
-    } else {
-        Log::Error("Save refused: the save file is not kept beside yet (" + _keepError + ")");
     }
     UnregisterPersistentStructures();
 }

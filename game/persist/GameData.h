@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,8 +149,13 @@ private:
     // The refused values the structures reported since they were last asked.
     int TakeRefusedValues();
     // Takes a loaded record: checks it, loads the structures and keeps the file when they did
-    // not take all of it. False, with every structure on the new state, when one refused it.
+    // not take all of it. False when one of them refused it (see RefuseLoaded).
     bool TakeLoaded(DataSave save, std::string& error, const char* what);
+    // After a refused load: the structures go onto fallback and the file is kept beside.
+    PersistError RefuseLoaded(DataSave fallback, const std::string& told, const std::string& error);
+    // None when nothing stands in the way of a save; else the refusal, logged: a copy of the file
+    // is owed and cannot be made.
+    std::optional<std::string> SaveRefusal();
     // Owes a copy of the save file for that reason and makes it at once; told, the log line.
     void KeepSaveFile(std::string_view why, const std::string& told);
     // Makes the copy owed, if any (none when the file has gone meanwhile); false when it failed.
