@@ -317,6 +317,11 @@ TEST_F(KeptSaveTest, ReadOnlyFolderKeepsTheFileUntouchedUntilItIsWritableAgain) 
     if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0) {
         GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << ")";
     }
+    // Unmounted however the test ends, so the temporary folder can go.
+    struct Unmount {
+        const fs::path& folder;
+        ~Unmount() { ::umount2(folder.c_str(), MNT_DETACH); }
+    } unmount{folder};
     const std::string file = (folder / "game.dat").string();
     const auto before = WriteUnreadableSave(file);
     ASSERT_EQ(::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k"), 0)
@@ -334,7 +339,6 @@ TEST_F(KeptSaveTest, ReadOnlyFolderKeepsTheFileUntouchedUntilItIsWritableAgain) 
         << std::strerror(errno);
     ASSERT_TRUE(data->SaveLocal().IsOk());
     EXPECT_EQ(test::ReadBytes(data->KeptCopy()), before);
-    ::umount2(folder.c_str(), MNT_DETACH);
 }
 
 }  // namespace
