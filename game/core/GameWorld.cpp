@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsServer.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/EngineLog.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderDrivers.h"
 #include "engine/resources/Resources.h"
 #include "engine/spline/SplineTypes.h"
@@ -71,6 +72,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     engine::RegisterSplineTypes(registry);
     engine::RegisterUiTypes(registry);
     engine::RegisterAnimTypes(registry);
+    engine::RegisterRenderTypes(registry);
     game::RegisterCoreTypes(registry);
     game::RegisterUiTypes(registry);
     game::RegisterRaceTypes(registry);

@@ -4,9 +4,9 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneOperation.h"
-#include "game/core/LoaderView.h"
-#include "game/core/Loading.h"
+#include "game/base/Loading.h"
 #include "game/base/Singleton.h"
+#include "game/core/LoaderView.h"
 
 namespace game {
 
@@ -29,6 +29,13 @@ private:
     void SetFill(float value);
 
     engine::Ref<LoaderView> _view;
+};
+
+// Stands in when the game scene was opened without the loading scene.
+class NullLoader : public ILoader {
+public:
+    engine::Routine Load(ILoading* target, float progress) override;
+    void Close() override {}
 };
 
 }  // namespace game

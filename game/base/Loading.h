@@ -19,11 +19,4 @@ public:
     virtual void Close() = 0;
 };
 
-// Stands in when the game scene was opened without the loading scene.
-class NullLoader : public ILoader {
-public:
-    engine::Routine Load(ILoading* target, float progress) override;
-    void Close() override {}
-};
-
 }  // namespace game
