@@ -67,6 +67,8 @@ public:
     Random& random() { return _random; }
     Preferences& preferences() { return _preferences; }
     const Paths& paths() const { return _config.paths; }
+    // The seed every generator of this world derives from.
+    uint32_t seed() const { return _config.seed; }
     const std::string& deviceId();
     bool headless() const { return _config.headless; }
 
