@@ -49,9 +49,12 @@ void ParticleEmitter::EnsurePool() {
         _pool.resize(capacity);
         _count = std::min(_count, capacity);
     }
-    if (!_seeded) {
+    // Seeded on first use, and again whenever the seed is changed, so a seed set after the
+    // emitter was added still decides the spread.
+    if (!_seeded || _seededWith != seed) {
         _random.InitState(seed);
         _seeded = true;
+        _seededWith = seed;
     }
 }
 
@@ -126,7 +129,9 @@ void ParticleEmitter::EmitScheduled(float from, float to) {
         }
     }
     _rateCarry += rateOverTime * (to - from);
-    const int due = static_cast<int>(std::floor(_rateCarry));
+    // A hair of slack: a rate times summed frame deltas falls short of a whole count by
+    // rounding alone.
+    const int due = static_cast<int>(std::floor(_rateCarry + 1e-4F));
     if (due > 0) {
         _rateCarry -= static_cast<float>(due);
         Emit(due);

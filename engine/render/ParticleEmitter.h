@@ -89,6 +89,7 @@ private:
     size_t _count = 0;
     Random _random;
     bool _seeded = false;
+    uint32_t _seededWith = 0;
     bool _playing = false;
     float _cycleTime = 0.0F;
     float _rateCarry = 0.0F;  // the fraction of a stream particle owed from earlier frames

@@ -14,6 +14,12 @@
 
 namespace engine {
 
+namespace {
+
+constexpr float kBlendEpsilon = 1e-5F;  // well under a tick of the world clock
+
+}  // namespace
+
 void CameraBrain::Describe(TypeBuilder& t) {
     t.Field("defaultBlendTime", &CameraBrain::defaultBlendTime)
         .Field("defaultBlendEase", &CameraBrain::defaultBlendEase)
@@ -92,7 +98,11 @@ CameraPose CameraBrain::BlendedPose(float dt) {
     if (_blendStarting) {
         _blendStarting = false;
     } else {
-        _blendElapsed = std::min(_blendElapsed + dt, _blendDuration);
+        _blendElapsed += dt;
+        // Frame deltas summed in floats fall short of a whole blend by rounding alone.
+        if (_blendElapsed >= _blendDuration - kBlendEpsilon) {
+            _blendElapsed = _blendDuration;
+        }
     }
     const float t = _blendElapsed / _blendDuration;
     return BlendPoses(_fromPose, target, EaseValue(_blendEase, t));

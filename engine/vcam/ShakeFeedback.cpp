@@ -37,9 +37,10 @@ Vec3 ShakeFeedback::DrawKey() {
 }
 
 void ShakeFeedback::Play() {
-    if (!_seeded) {
+    if (!_seeded || _seededWith != seed) {
         _random.InitState(seed);
         _seeded = true;
+        _seededWith = seed;
     }
     _playing = duration > 0.0F;
     _elapsed = 0.0F;

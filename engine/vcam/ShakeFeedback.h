@@ -13,7 +13,7 @@ class TypeBuilder;
 // A camera-shake feedback: Play() starts an impulse that jitters every CameraBrain's camera
 // and dies away to rest over duration seconds (its strength falls with the square of the
 // time left). The jitter is smooth noise drawn from a generator of its own, seeded by seed
-// at the first Play, so a shake never disturbs the gameplay generator and the same
+// at the first Play (and again when seed changes), so a shake never disturbs the gameplay generator and the same
 // seed shakes the same way every run.
 class ShakeFeedback : public Component {
 public:
@@ -49,6 +49,7 @@ private:
 
     Random _random;
     bool _seeded = false;
+    uint32_t _seededWith = 0;
     bool _playing = false;
     float _elapsed = 0.0F;
     float _phase = 0.0F;  // 0..1 between the two keys
