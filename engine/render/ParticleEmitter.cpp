@@ -71,7 +71,9 @@ void ParticleEmitter::Play() {
     }
 }
 
-void ParticleEmitter::Stop() { _playing = false; }
+void ParticleEmitter::Stop() {
+    _playing = false;
+}
 
 void ParticleEmitter::Clear() {
     Stop();

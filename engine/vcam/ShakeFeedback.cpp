@@ -16,14 +16,18 @@ void ShakeFeedback::Describe(TypeBuilder& t) {
         .Field("ignoreTimeScale", &ShakeFeedback::ignoreTimeScale);
 }
 
-void ShakeFeedback::OnEnable() { VcamRegistry::Add(VcamRegistry::Of(world()).shakes, this); }
+void ShakeFeedback::OnEnable() {
+    VcamRegistry::Add(VcamRegistry::Of(world()).shakes, this);
+}
 
 void ShakeFeedback::OnDisable() {
     VcamRegistry::Remove(VcamRegistry::Of(world()).shakes, this);
     Stop();
 }
 
-void ShakeFeedback::OnDestroy() { VcamRegistry::Remove(VcamRegistry::Of(world()).shakes, this); }
+void ShakeFeedback::OnDestroy() {
+    VcamRegistry::Remove(VcamRegistry::Of(world()).shakes, this);
+}
 
 void ShakeFeedback::OnUpdate() {
     Advance(ignoreTimeScale ? time().unscaledDeltaTime : time().deltaTime);

@@ -13,8 +13,8 @@ class TypeBuilder;
 // A camera-shake feedback: Play() starts an impulse that jitters every CameraBrain's camera
 // and dies away to rest over duration seconds (its strength falls with the square of the
 // time left). The jitter is smooth noise drawn from a generator of its own, seeded by seed
-// at the first Play (and again when seed changes), so a shake never disturbs the gameplay generator and the same
-// seed shakes the same way every run.
+// at the first Play (and again when seed changes), so a shake never disturbs the gameplay generator
+// and the same seed shakes the same way every run.
 class ShakeFeedback : public Component {
 public:
     float duration = 0.3F;

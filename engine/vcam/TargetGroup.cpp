@@ -14,7 +14,9 @@ void TargetGroupMember::Describe(TypeBuilder& t) {
         .Field("radius", &TargetGroupMember::radius);
 }
 
-void TargetGroup::Describe(TypeBuilder& t) { t.Field("members", &TargetGroup::members); }
+void TargetGroup::Describe(TypeBuilder& t) {
+    t.Field("members", &TargetGroup::members);
+}
 
 bool TargetGroup::Counts(const TargetGroupMember& member) {
     const GameObject* target = member.target.get();

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-VcamRegistry& VcamRegistry::Of(World& world) { return world.Local<VcamRegistry>(); }
+VcamRegistry& VcamRegistry::Of(World& world) {
+    return world.Local<VcamRegistry>();
+}
 
 }  // namespace engine

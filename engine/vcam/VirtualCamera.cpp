@@ -38,17 +38,17 @@ void VirtualCamera::UpdateState(float dt) {
     Quat rotation = own.rotation();
     if (GameObject* target = follow.get()) {
         const Vec3 desired = target->transform().position() + followOffset;
-        position = _hasState ? glm::mix(position, desired, DampFraction(followDamping, dt))
-                             : desired;
+        position =
+            _hasState ? glm::mix(position, desired, DampFraction(followDamping, dt)) : desired;
     }
     if (GameObject* target = lookAt.get()) {
         const Vec3 direction = target->transform().position() - position;
         if (glm::length(direction) > 1e-6F) {
             const Quat desired = LookRotation(direction);
-            rotation = _hasState
-                           ? glm::normalize(glm::slerp(rotation, desired,
-                                                       DampFraction(lookAtDamping, dt)))
-                           : desired;
+            rotation =
+                _hasState
+                    ? glm::normalize(glm::slerp(rotation, desired, DampFraction(lookAtDamping, dt)))
+                    : desired;
         }
     }
     own.SetPosition(position);
@@ -62,8 +62,12 @@ void VirtualCamera::OnEnable() {
     VcamRegistry::Add(VcamRegistry::Of(world()).cameras, this);
 }
 
-void VirtualCamera::OnDisable() { VcamRegistry::Remove(VcamRegistry::Of(world()).cameras, this); }
+void VirtualCamera::OnDisable() {
+    VcamRegistry::Remove(VcamRegistry::Of(world()).cameras, this);
+}
 
-void VirtualCamera::OnDestroy() { VcamRegistry::Remove(VcamRegistry::Of(world()).cameras, this); }
+void VirtualCamera::OnDestroy() {
+    VcamRegistry::Remove(VcamRegistry::Of(world()).cameras, this);
+}
 
 }  // namespace engine

@@ -13,7 +13,9 @@ namespace game {
 
 namespace {
 
-float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0F, 1.0F); }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0F, 1.0F);
+}
 
 constexpr float kDegrees = 180.0F / std::numbers::pi_v<float>;
 

@@ -177,8 +177,8 @@ void CameraController::ChangeSwitchCamera() {
 
 void CameraController::SetSwitchCamera(int index) {
     if (index < 0 || index >= static_cast<int>(_switchCameras.size())) {
-        throw std::out_of_range("Switch camera index " + std::to_string(index) +
-                                " is outside 0.." + std::to_string(_switchCameras.size()));
+        throw std::out_of_range("Switch camera index " + std::to_string(index) + " is outside 0.." +
+                                std::to_string(_switchCameras.size()));
     }
     _activeSwitchCamera = index;
     SetActive(&_switchCameras[static_cast<size_t>(index)]);

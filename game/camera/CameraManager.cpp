@@ -11,11 +11,17 @@ constexpr const char* kControllerPath = "Main/CameraController";
 
 }  // namespace
 
-CameraManager::State& CameraManager::Local() { return engine::World::Current().Local<State>(); }
+CameraManager::State& CameraManager::Local() {
+    return engine::World::Current().Local<State>();
+}
 
-engine::Event<>& CameraManager::OnCameraChanged() { return Local().onCameraChanged; }
+engine::Event<>& CameraManager::OnCameraChanged() {
+    return Local().onCameraChanged;
+}
 
-engine::Event<>& CameraManager::OnCameraBlendEnded() { return Local().onCameraBlendEnded; }
+engine::Event<>& CameraManager::OnCameraBlendEnded() {
+    return Local().onCameraBlendEnded;
+}
 
 void CameraManager::LoadController() {
     State& state = Local();

@@ -29,9 +29,8 @@ protected:
         GameObject& object = world.CreateGameObject("Main Camera");
         camera = &object.AddComponent<Camera>();
         brain = &object.AddComponent<CameraBrain>();
-        brain->OnCameraActivated.Subscribe([this](VirtualCamera* in, VirtualCamera* out) {
-            activations.emplace_back(in, out);
-        });
+        brain->OnCameraActivated.Subscribe(
+            [this](VirtualCamera* in, VirtualCamera* out) { activations.emplace_back(in, out); });
         brain->OnBlendFinished.Subscribe([this](VirtualCamera* to) { finished.push_back(to); });
     }
 
