@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/EngineLog.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderDrivers.h"
 #include "engine/resources/Resources.h"
 #include "engine/spline/SplineTypes.h"
@@ -18,7 +19,9 @@
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiServer.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/vcam/VcamTypes.h"
 #include "game/base/GameLayers.h"
+#include "game/camera/CameraTypes.h"
 #include "game/core/CoreTypes.h"
 #include "game/race/RaceTypes.h"
 #include "game/ui/UiTypes.h"
@@ -73,9 +76,12 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     engine::RegisterUiTypes(registry);
     engine::RegisterAnimTypes(registry);
     engine::RegisterRenderTypes(registry);
+    engine::RegisterParticleTypes(registry);
+    engine::RegisterVcamTypes(registry);
     game::RegisterCoreTypes(registry);
     game::RegisterUiTypes(registry);
     game::RegisterRaceTypes(registry);
+    game::RegisterCameraTypes(registry);
 }
 
 GameWorld::GameWorld(GameWorldOptions options)

@@ -4,7 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "game/base/NullReferenceError.h"
 
 namespace game {
 
@@ -38,6 +41,18 @@ engine::Vec3 CanvasExtensions::ScreenToCanvasPosition(const engine::Canvas& canv
     const engine::Vec2 screen = canvas.size() * canvas.scaleFactor();
     return ScreenToCanvasPosition(canvas.size(), s, static_cast<int>(std::lround(screen.x)),
                                   static_cast<int>(std::lround(screen.y)));
+}
+
+engine::Vec3 CanvasExtensions::WorldToCanvasPosition(const engine::Canvas& canvas,
+                                                     const engine::Vec3& p,
+                                                     const engine::Camera* camera) {
+    if (camera == nullptr) {
+        camera = engine::Camera::Main(canvas.world());
+    }
+    if (camera == nullptr) {
+        throw NullReferenceError("WorldToCanvasPosition: no camera given and no main camera");
+    }
+    return ViewportToCanvasPosition(canvas, camera->WorldToViewportPoint(p));
 }
 
 }  // namespace game

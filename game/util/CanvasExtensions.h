@@ -3,8 +3,9 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+class Camera;
 class Canvas;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -25,6 +26,11 @@ public:
     static engine::Vec3 ViewportToCanvasPosition(const engine::Canvas& canvas,
                                                  const engine::Vec3& v);
     static engine::Vec3 ScreenToCanvasPosition(const engine::Canvas& canvas, const engine::Vec3& s);
+    // Where the world point p shows on the canvas: camera (none: the main camera) maps it to
+    // viewport coordinates over the screen it draws to. Without any camera it raises
+    // NullReferenceError.
+    static engine::Vec3 WorldToCanvasPosition(const engine::Canvas& canvas, const engine::Vec3& p,
+                                              const engine::Camera* camera = nullptr);
 };
 
 }  // namespace game

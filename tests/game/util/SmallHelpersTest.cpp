@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiServer.h"
+#include "game/base/NullReferenceError.h"
 #include "game/core/GameWorld.h"
 #include "game/util/CanvasExtensions.h"
 #include "game/util/EnumHelper.h"
@@ -55,6 +57,36 @@ TEST(CanvasExtensionsTest, ALiveCanvasUsesItsOwnRectangleAndScreen) {
               engine::Vec3(270.0F, -480.0F, 0.0F));
     EXPECT_EQ(CanvasExtensions::ScreenToCanvasPosition(canvas, {1620.0F, 960.0F, 0.0F}),
               engine::Vec3(270.0F, -480.0F, 0.0F));
+}
+
+TEST(CanvasExtensionsTest, AWorldPointLandsWhereTheCameraSeesIt) {
+    game::GameWorld game{game::GameWorldOptions{}};  // a 1080x1920 screen, canvas units alike
+    engine::World& world = game.world();
+    engine::Canvas& canvas = world.CreateGameObject("Canvas").AddComponent<engine::Canvas>();
+    EXPECT_THROW(CanvasExtensions::WorldToCanvasPosition(canvas, {0.0F, 0.0F, 10.0F}),
+                 game::NullReferenceError);
+
+    engine::GameObject& object = world.CreateGameObject("Camera");
+    object.SetTag("MainCamera");
+    engine::Camera& main = object.AddComponent<engine::Camera>();
+    main.fieldOfView = 90.0F;  // at distance 10 the view reaches 10 up and 5.625 across
+    EXPECT_EQ(CanvasExtensions::WorldToCanvasPosition(canvas, {0.0F, 0.0F, 10.0F}),
+              engine::Vec3(0.0F));
+    const engine::Vec3 p = CanvasExtensions::WorldToCanvasPosition(canvas, {2.8125F, 5.0F, 10.0F});
+    EXPECT_NEAR(p.x, 270.0F, 1e-2F);
+    EXPECT_NEAR(p.y, 480.0F, 1e-2F);
+    EXPECT_EQ(p.z, 0.0F);
+
+    // A camera given wins over the main one.
+    engine::Camera& side = world.CreateGameObject("Side").AddComponent<engine::Camera>();
+    side.transform().SetPosition({-10.0F, 0.0F, 10.0F});
+    side.transform().SetEulerAngles({0.0F, 90.0F, 0.0F});
+    EXPECT_NEAR(CanvasExtensions::WorldToCanvasPosition(canvas, {0.0F, 0.0F, 10.0F}, &side).x, 0.0F,
+                1e-2F);
+    EXPECT_NEAR(CanvasExtensions::WorldToCanvasPosition(canvas, {0.0F, 0.0F, 10.0F}).x, 0.0F,
+                1e-2F);
+    EXPECT_NEAR(CanvasExtensions::WorldToCanvasPosition(canvas, {2.8125F, 0.0F, 10.0F}, &side).x,
+                0.0F, 1e-2F);
 }
 
 TEST(TransformExtensionsTest, SetLocalPositionYKeepsXAndZ) {
