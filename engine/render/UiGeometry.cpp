@@ -69,9 +69,12 @@ RadialFrame FrameOf(const Rect& r, FillMethod method, int origin) {
     }
 }
 
+// Angles are taken in the rectangle's own unit square, so that a fill of one half covers half
+// of the image whatever its aspect.
 void AddRadial(UiBatch& batch, const Rect& rect, const UvRect& uv, const Color& color,
                UiTexture texture, const FillSettings& fill) {
-    const RadialFrame frame = FrameOf(rect, fill.method, fill.origin);
+    const Rect unit{0.0F, 0.0F, 1.0F, 1.0F};
+    const RadialFrame frame = FrameOf(unit, fill.method, fill.origin);
     const float direction = fill.clockwise ? -1.0F : 1.0F;
     const float start =
         Radians(fill.clockwise && frame.range < 360.0F ? frame.low + frame.range : frame.low);
@@ -80,11 +83,11 @@ void AddRadial(UiBatch& batch, const Rect& rect, const UvRect& uv, const Color& 
     // The fan's rim: where the sweep starts, the corners it passes, where it ends.
     std::array<Vec2, 6> rim{};
     size_t count = 0;
-    rim[count++] = RayExit(rect, frame.centre, start);
+    rim[count++] = RayExit(unit, frame.centre, start);
     std::array<std::pair<float, Vec2>, 4> passed{};
     size_t passedCount = 0;
-    for (const Vec2& corner : {rect.min(), Vec2{rect.x + rect.width, rect.y}, rect.max(),
-                               Vec2{rect.x, rect.y + rect.height}}) {
+    for (const Vec2& corner :
+         {Vec2{0.0F, 0.0F}, Vec2{1.0F, 0.0F}, Vec2{1.0F, 1.0F}, Vec2{0.0F, 1.0F}}) {
         const Vec2 offset = corner - frame.centre;
         if (std::abs(offset.x) < kEpsilon && std::abs(offset.y) < kEpsilon) {
             continue;
@@ -103,14 +106,18 @@ void AddRadial(UiBatch& batch, const Rect& rect, const UvRect& uv, const Color& 
     for (size_t i = 0; i < passedCount; ++i) {
         rim[count++] = passed[i].second;
     }
-    rim[count++] = RayExit(rect, frame.centre, start + direction * sweep);
+    rim[count++] = RayExit(unit, frame.centre, start + direction * sweep);
 
-    const Vec2 centreUv = UvAt(rect, uv, frame.centre);
+    const auto place = [&rect](const Vec2& p) {
+        return Vec2{rect.x + p.x * rect.width, rect.y + p.y * rect.height};
+    };
+    const Vec2 centre = place(frame.centre);
+    const Vec2 centreUv = UvAt(unit, uv, frame.centre);
     for (size_t i = 0; i + 1 < count; ++i) {
         const Vec2 a = rim[i];
         const Vec2 b = rim[i + 1];
-        batch.AddQuad({frame.centre, a, b, b},
-                      {centreUv, UvAt(rect, uv, a), UvAt(rect, uv, b), UvAt(rect, uv, b)}, color,
+        batch.AddQuad({centre, place(a), place(b), place(b)},
+                      {centreUv, UvAt(unit, uv, a), UvAt(unit, uv, b), UvAt(unit, uv, b)}, color,
                       texture);
     }
 }
