@@ -21,10 +21,11 @@
 #include "tests/support/Xvfb.h"
 
 // The system's GL driver keeps a few blocks to the end of the process, which the leak check of a
-// sanitizer build would count against this program (the game's own run sets the same option);
-// address and undefined-behaviour checks stay on. Every frame of those reports lies in the driver.
-extern "C" const char* __lsan_default_options() {
-    return "detect_leaks=0";
+// sanitizer build would count against this program; only leaks from inside the driver and the
+// X libraries are let through, every other check stays on.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libLLVM\nleak:libGLX_mesa\nleak:libX11\nleak:libxcb\n"
+           "leak:libdbus\nleak:libglapi\n";
 }
 
 namespace engine::test {
