@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/DesktopDisplay.h"
 #include "engine/platform/EngineLog.h"
 #include "engine/render/RenderServer.h"
 #include "game/race/HeadlessRace.h"
@@ -10,11 +11,22 @@ namespace app {
 
 namespace {
 
-std::unique_ptr<game::GameWorld> BuildWorld(game::GameWorldOptions options) {
+bool WantsWindow(const game::GameWorldOptions& options) {
+    return !options.headless && (options.renderDriver.empty() || options.renderDriver == "gl");
+}
+
+}  // namespace
+
+std::unique_ptr<game::GameWorld> GameHost::BuildWorld(game::GameWorldOptions options) {
     const bool mayFallBack = !options.headless && options.renderDriver.empty();
     try {
+        if (WantsWindow(options)) {
+            _display = DesktopDisplay::Open();
+            options.window.size = _display->GameWindowSize();
+        }
         return std::make_unique<game::GameWorld>(options);
     } catch (const engine::RenderError& e) {
+        _display.reset();
         if (!mayFallBack) {
             throw;
         }
@@ -24,8 +36,6 @@ std::unique_ptr<game::GameWorld> BuildWorld(game::GameWorldOptions options) {
     options.headless = true;
     return std::make_unique<game::GameWorld>(std::move(options));
 }
-
-}  // namespace
 
 GameHost::GameHost(HostOptions options)
     : _options(std::move(options)), _game(BuildWorld(_options.world)) {}

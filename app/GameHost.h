@@ -11,6 +11,8 @@
 
 namespace app {
 
+class DesktopDisplay;
+
 struct HostOptions {
     game::GameWorldOptions world;
     std::optional<int64_t> frames;     // run this many frames, then quit
@@ -45,8 +47,12 @@ public:
 
 private:
     void RequestScreenshot();
+    // The world the options ask for. When no render driver was named and no window can be
+    // opened (no display), it says so and builds a headless world instead.
+    std::unique_ptr<game::GameWorld> BuildWorld(game::GameWorldOptions options);
 
     HostOptions _options;
+    std::unique_ptr<DesktopDisplay> _display;  // outlives the world's window
     std::unique_ptr<game::GameWorld> _game;
     bool _failed = false;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/input/SdlInputMapper.h"
 #include "engine/render/GlRenderServer.h"
 #include "engine/ui/UiServer.h"
 
@@ -12,26 +13,14 @@ namespace app {
 
 namespace {
 
-// The mouse stands in for a finger; the UI wants pixels from the lower left.
-void SubmitPointer(engine::World& world, SDL_Window* window, engine::PointerAction action, int x,
-                   int y) {
-    auto* ui = world.GetServer<engine::UiServer>();
-    if (ui == nullptr) {
-        return;
-    }
-    int windowW = 0;
-    int windowH = 0;
-    int pixelW = 0;
-    int pixelH = 0;
-    SDL_GetWindowSize(window, &windowW, &windowH);
-    SDL_GL_GetDrawableSize(window, &pixelW, &pixelH);
-    const float sx = windowW > 0 ? static_cast<float>(pixelW) / static_cast<float>(windowW) : 1.0F;
-    const float sy = windowH > 0 ? static_cast<float>(pixelH) / static_cast<float>(windowH) : 1.0F;
-    ui->Submit(
-        {action,
-         {static_cast<float>(x) * sx, static_cast<float>(pixelH) - static_cast<float>(y) * sy}});
+engine::WindowMetrics MetricsOf(SDL_Window* window) {
+    engine::WindowMetrics m;
+    SDL_GetWindowSize(window, &m.windowWidth, &m.windowHeight);
+    SDL_GL_GetDrawableSize(window, &m.pixelWidth, &m.pixelHeight);
+    return m;
 }
 
+// The canvas follows the window; a desktop window has no notch, so all of it is safe.
 void UpdateScreen(engine::World& world, SDL_Window* window) {
     if (auto* ui = world.GetServer<engine::UiServer>()) {
         int w = 0;
@@ -41,22 +30,15 @@ void UpdateScreen(engine::World& world, SDL_Window* window) {
     }
 }
 
-// Window events become the game's application notifications and pointer input.
-bool PumpEvents(engine::World& world, SDL_Window* window) {
+// Window events become the game's application notifications; input events go through the
+// mapper to the UI's pointer and the game's actions.
+bool PumpEvents(engine::World& world, SDL_Window* window, engine::SdlInputMapper& input) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) {
             return false;
         }
-        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
-            SubmitPointer(world, window, engine::PointerAction::Down, event.button.x,
-                          event.button.y);
-        } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
-            SubmitPointer(world, window, engine::PointerAction::Up, event.button.x, event.button.y);
-        } else if (event.type == SDL_MOUSEMOTION && (event.motion.state & SDL_BUTTON_LMASK) != 0) {
-            SubmitPointer(world, window, engine::PointerAction::Move, event.motion.x,
-                          event.motion.y);
-        }
+        input.Deliver(event, MetricsOf(window), world);
         if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -82,24 +64,51 @@ bool PumpEvents(engine::World& world, SDL_Window* window) {
     return true;
 }
 
+// Seconds a frame should last on the window's display: its refresh period, 60 Hz when the
+// display does not say.
+double FramePeriod(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return 1.0 / mode.refresh_rate;
+    }
+    return 1.0 / 60.0;
+}
+
 }  // namespace
 
 void RunInWindow(GameHost& host, engine::GlRenderServer& window) {
     SDL_Window* sdl = window.window();
-    UpdateScreen(host.world(), sdl);
-    if (!host.Start()) {
-        return;
+    const bool controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    {
+        engine::SdlInputMapper input;
+        UpdateScreen(host.world(), sdl);
+        if (host.Start()) {
+            const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+            Uint64 last = SDL_GetPerformanceCounter();
+            bool running = true;
+            while (running) {
+                running = PumpEvents(host.world(), sdl, input);
+                const Uint64 now = SDL_GetPerformanceCounter();
+                const auto dt = static_cast<float>(static_cast<double>(now - last) / frequency);
+                last = now;
+                // The frame is drawn and shown by the render back end in the world's Render
+                // stage; the swap waits for the display's refresh where vsync is on.
+                running = running && host.Step(std::min(dt, 0.25F));
+                if (SDL_GL_GetSwapInterval() == 0) {
+                    // No vsync: sleep the rest of the display's refresh period instead.
+                    const double spent =
+                        static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+                    const double left = FramePeriod(sdl) - spent;
+                    if (left > 0.001) {
+                        SDL_Delay(static_cast<Uint32>(left * 1000.0));
+                    }
+                }
+            }
+        }
     }
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    bool running = true;
-    while (running) {
-        running = PumpEvents(host.world(), sdl);
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const auto dt = static_cast<float>(static_cast<double>(now - last) / frequency);
-        last = now;
-        // The frame is drawn and shown by the render back end in the world's Render stage.
-        running = running && host.Step(std::min(dt, 0.25F));
+    if (controllers) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/platform/EngineLog.h"
 #include "engine/render/PngWriter.h"
 
@@ -47,6 +48,7 @@ GlRenderServer::~GlRenderServer() {
 
 void GlRenderServer::Close() {
     if (_context != nullptr) {
+        _uiPass.Release();
         SDL_GL_DeleteContext(_context);
         _context = nullptr;
     }
@@ -79,6 +81,9 @@ void GlRenderServer::BeginFrame() {
 }
 
 void GlRenderServer::EndFrame() {
+    if (World* world = World::CurrentOrNull()) {
+        _uiPass.Draw(*world, windowSize());
+    }
     if (_pendingScreenshot) {
         // The back buffer holds the finished frame until the swap; after it, nothing defined.
         const std::filesystem::path path = *_pendingScreenshot;

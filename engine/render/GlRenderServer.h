@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/GlUiPass.h"
 #include "engine/render/RenderServer.h"
 
 struct SDL_Window;
@@ -46,6 +47,7 @@ private:
     void* _context = nullptr;  // SDL_GLContext
     bool _videoStarted = false;
     std::optional<std::filesystem::path> _pendingScreenshot;
+    GlUiPass _uiPass;
 };
 
 }  // namespace engine

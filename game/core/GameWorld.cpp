@@ -7,6 +7,7 @@
 #include "engine/audio/AudioDrivers.h"
 #include "engine/core/UnknownDriver.h"
 #include "engine/haptics/HapticsDrivers.h"
+#include "engine/input/GameInput.h"
 #include "engine/physics/PhysicsServer.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/EngineLog.h"
@@ -104,6 +105,7 @@ void GameWorld::AddServers() {
     _physics = &_world->AddServer(std::make_unique<engine::PhysicsServer>());
     _tweens = &_world->AddServer(std::make_unique<engine::TweenServer>(*_world));
     _ui = &_world->AddServer(std::make_unique<engine::UiServer>(*_world));
+    _world->AddServer(std::make_unique<engine::GameInput>());
     _resources =
         &_world->AddServer(std::make_unique<engine::Resources>(_options.resourcesDir, _registry));
     _audio = &_world->AddServer(engine::AudioDrivers::Create(_drivers.audio, *_world));

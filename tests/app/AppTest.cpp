@@ -16,6 +16,7 @@
 #include "tests/support/RunGame.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Xvfb.h"
 
 namespace {
 
@@ -163,30 +164,37 @@ TEST_F(AppTest, TheNullRendererRefusesAScreenshotAndTheRunFails) {
 
 using test_support::ScopedEnv;
 
-TEST_F(AppTest, TheGlRendererDrawsTheSkyIntoAScreenshot) {
-    // SDL's offscreen video driver gives a real GL context without a display where EGL can.
-    const ScopedEnv offscreen("SDL_VIDEODRIVER", "offscreen");
+TEST_F(AppTest, TheGlRendererDrawsTheSkyIntoAPortraitWindowFittedToTheDisplay) {
+    test_support::Xvfb xvfb("1280x1024x24");
+    if (!xvfb.ok()) {
+        GTEST_SKIP() << "no X server for a window: " << xvfb.reason();
+    }
+    const ScopedEnv display("DISPLAY", xvfb.display().c_str());
+    const ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+    const ScopedEnv anyDriver("SDL_VIDEODRIVER", nullptr);
     // The system's GL driver and D-Bus keep a few blocks to the end, which the leak check of a
     // sanitizer build would count against the game; every other check stays on.
     const char* asan = ::getenv("ASAN_OPTIONS");
     const ScopedEnv noLeakCheck(
         "ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str());
     const auto shot = dir / "shot.png";
-    const GameRun run = RunGame("--render-driver gl --frames 30 --data-dir " +
-                                (dir / "data").string() + " --screenshot " + shot.string());
+    const GameRun run = RunGame("--frames 30 --data-dir " + (dir / "data").string() +
+                                " --screenshot " + shot.string());
     if (run.exitCode == 1 && run.output.find("Cannot start: ") != std::string::npos) {
         GTEST_SKIP() << "no OpenGL here: " << run.output;
     }
     ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("video driver x11"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Scene game loaded"), std::string::npos) << run.output;
     int width = 0;
     int height = 0;
     int channels = 0;
     stbi_uc* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 4);
     ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
-    // The portrait window, cleared to the sky colour (0.53, 0.75, 0.92) everywhere.
-    EXPECT_EQ(width, 540);
-    EXPECT_EQ(height, 960);
+    // Portrait 9:16 at about 80 % of the display's 1024 rows.
+    EXPECT_NEAR(height, 819, 2);
+    EXPECT_NEAR(static_cast<double>(width) / height, 9.0 / 16.0, 0.01);
+    // Cleared to the sky colour (0.53, 0.75, 0.92) everywhere: no screen is open yet.
     for (const auto& [x, y] :
          {std::pair{0, 0}, std::pair{width / 2, height / 2}, std::pair{width - 1, height - 1}}) {
         const stbi_uc* p = pixels + (static_cast<size_t>(y) * width + x) * 4;
@@ -196,6 +204,32 @@ TEST_F(AppTest, TheGlRendererDrawsTheSkyIntoAScreenshot) {
         EXPECT_EQ(p[3], 255) << x << "," << y;
     }
     stbi_image_free(pixels);
+}
+
+TEST_F(AppTest, WithNoDisplayOrOnlyAnInvisibleDriverTheGameSaysSoAndRunsHeadless) {
+    struct Case {
+        const char* name;
+        const char* videoDriver;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no display", nullptr, "[warn] No display: neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {"offscreen", "offscreen",
+         "[warn] No display: SDL_VIDEODRIVER=offscreen names no video driver that shows a window"},
+    };
+    const ScopedEnv noX("DISPLAY", nullptr);
+    const ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+    for (const Case& c : cases) {
+        const ScopedEnv driver("SDL_VIDEODRIVER", c.videoDriver);
+        const GameRun run = RunGame("--frames 20 --data-dir " + (dir / "data").string());
+        EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find("[warn] Running headless instead"), std::string::npos)
+            << c.name << ": " << run.output;
+        EXPECT_EQ(run.output.find("Window open"), std::string::npos)
+            << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find("Scene game loaded"), std::string::npos) << c.name;
+    }
 }
 
 TEST_F(AppTest, WithoutADisplayTheGameFallsBackToHeadlessUnlessGlWasAskedFor) {

@@ -1,0 +1,149 @@
+// The UI pass in a real window on a private X server: a sliced panel, a button sprite and a
+// label are drawn over the frame where the layout puts them.
+
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/render/GlRenderServer.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiServer.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Xvfb.h"
+
+// The system's GL driver keeps a few blocks to the end of the process, which the leak check of a
+// sanitizer build would count against this program; only leaks from inside the driver and the
+// X libraries are let through, every other check stays on.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libLLVM\nleak:libGLX_mesa\nleak:libX11\nleak:libxcb\n"
+           "leak:libdbus\nleak:libglapi\n";
+}
+
+namespace engine::test {
+namespace {
+
+using test_support::ScopedEnv;
+
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    // A pixel by UI coordinates: origin at the lower left.
+    const uint8_t* At(int x, int y) const {
+        return rgba.data() + (static_cast<size_t>(height - 1 - y) * width + x) * 4;
+    }
+};
+
+GameObject& Box(World& world, GameObject& parent, const char* name, Vec2 pos, Vec2 size) {
+    GameObject& o = world.CreateGameObject(name, &parent.transform());
+    auto& rt = o.AddComponent<RectTransform>();
+    rt.SetAnchoredPosition(pos);
+    rt.SetSizeDelta(size);
+    return o;
+}
+
+TEST(GlUiPassSmokeTest, PanelButtonAndLabelAreDrawnWhereTheLayoutPutsThem) {
+    test_support::Xvfb xvfb;
+    if (!xvfb.ok()) {
+        GTEST_SKIP() << "no X server for a window: " << xvfb.reason();
+    }
+    const ScopedEnv display("DISPLAY", xvfb.display().c_str());
+    const ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+    const ScopedEnv x11("SDL_VIDEODRIVER", "x11");
+
+    World world;
+    world.CreateScene("test");
+    TypeRegistry registry;
+    world.AddServer(std::make_unique<Resources>(
+        std::filesystem::path(VARNOLT_BINARY_DIR) / "resources", registry));
+    auto& ui = world.AddServer(std::make_unique<UiServer>(world));
+    std::unique_ptr<GlRenderServer> gl;
+    try {
+        gl = std::make_unique<GlRenderServer>(GlWindowSettings{"Varnolt UI test", {540, 960}});
+    } catch (const RenderError& e) {
+        GTEST_SKIP() << "no OpenGL window on " << xvfb.display() << ": " << e.what();
+    }
+    GlRenderServer& render = world.AddServer(std::move(gl));
+    const WindowSize size = render.windowSize();
+    ui.SetScreen({size.width, size.height,
+                  Rect{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)}});
+
+    GameObject& root = world.CreateGameObject("Canvas");
+    root.AddComponent<Canvas>();
+    root.AddComponent<RectTransform>();
+    auto& panel = Box(world, root, "Panel", {0, 100}, {900, 1300}).AddComponent<Image>();
+    panel.SetSprite("UI/Sprites/panel");
+    panel.SetType(ImageType::Sliced);
+    GameObject& buttonObject = Box(world, root, "Button", {0, -300}, {640, 220});
+    auto& button = buttonObject.AddComponent<Image>();
+    button.SetSprite("UI/Sprites/button_normal");
+    button.SetType(ImageType::Sliced);
+    GameObject& labelObject = Box(world, buttonObject, "Label", {0, 8}, {600, 180});
+    auto& label = labelObject.AddComponent<Text>();
+    label.SetText("PLAY");
+    label.SetFontSize(96);
+    label.SetColor({1.0F, 1.0F, 1.0F, 1.0F});
+    auto& coin = Box(world, root, "Coin", {0, 450}, {256, 256}).AddComponent<Image>();
+    coin.SetSprite("UI/Sprites/icon_coin");
+
+    test_support::TempDir tmp;
+    const char* keep = ::getenv("VARNOLT_KEEP_SCREENSHOT");
+    const std::filesystem::path file =
+        keep != nullptr ? std::filesystem::path(keep) : tmp / "ui.png";
+    render.Screenshot(file);
+    world.Step(1.0F / 60);
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    Shot shot;
+    int channels = 0;
+    stbi_uc* data = stbi_load(file.c_str(), &shot.width, &shot.height, &channels, 4);
+    ASSERT_NE(data, nullptr);
+    shot.rgba.assign(data, data + static_cast<size_t>(shot.width) * shot.height * 4);
+    stbi_image_free(data);
+    ASSERT_EQ(shot.width, size.width);
+
+    // The canvas matches width and height halfway; this window has the reference's aspect.
+    const float scale = static_cast<float>(size.width) / 1080.0F;
+    const auto near = [](const uint8_t* p, int r, int g, int b) {
+        return std::abs(p[0] - r) <= 12 && std::abs(p[1] - g) <= 12 && std::abs(p[2] - b) <= 12;
+    };
+    const auto toPixel = [&](float canvasX, float canvasY) {
+        return std::pair{static_cast<int>((540 + canvasX) * scale),
+                         static_cast<int>((960 + canvasY) * scale)};
+    };
+    // The panel's cream face inside its sliced border, above the button.
+    const auto [px, py] = toPixel(-300, 300);
+    EXPECT_TRUE(near(shot.At(px, py), 0xFF, 0xF6, 0xE0))
+        << int(shot.At(px, py)[0]) << "," << int(shot.At(px, py)[1]) << ","
+        << int(shot.At(px, py)[2]);
+    // The button's orange face beside the label's text.
+    const auto [bx, by] = toPixel(-270, -290);
+    EXPECT_TRUE(near(shot.At(bx, by), 0xFF, 0x9F, 0x2E))
+        << int(shot.At(bx, by)[0]) << "," << int(shot.At(bx, by)[1]) << ","
+        << int(shot.At(bx, by)[2]);
+    // The label's white text inside its rectangle.
+    int white = 0;
+    const auto [lx0, ly0] = toPixel(-300, -300 + 8 - 90);
+    const auto [lx1, ly1] = toPixel(300, -300 + 8 + 90);
+    for (int y = ly0; y < ly1; ++y) {
+        for (int x = lx0; x < lx1; ++x) {
+            white += near(shot.At(x, y), 255, 255, 255) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 200);
+    // Outside the panel the sky shows through.
+    const auto [sx, sy] = toPixel(-530, 900);
+    EXPECT_TRUE(near(shot.At(sx, sy), 135, 191, 235));
+}
+
+}  // namespace
+}  // namespace engine::test
