@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -115,6 +116,11 @@ TEST_F(ShopTest, ItemStatesFollowPurchasesAndEquips) {
     expect(glider, ItemShopState::Equipment, true, true);
     expect(diver, ItemShopState::Purchased, true, false);
     EXPECT_EQ(Coins(), 5000 - kDiverPrice - kGliderPrice);
+
+    // Worn without being owned (no purchase path does this): only ownership counts.
+    const ConfBaseShopItem& classic = shop->GetItemAt(0);
+    inventory.Equip(std::make_shared<Inventory::InventoryAmountItem>(kClassic, 1, lookup));
+    expect(classic, ItemShopState::NotPurchased, false, true);
 }
 
 TEST_F(ShopTest, EquippingNeedsAnOwnedItemWithASlot) {
