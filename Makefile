@@ -1,7 +1,7 @@
 # Two entry points do all set-up on a fresh Debian machine: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test test-default test-asan bench fuzz format clean
+.PHONY: setup build run test test-default test-developer test-asan bench fuzz format clean
 
 setup:
 	@scripts/setup
@@ -13,12 +13,18 @@ build: setup
 run: build
 	scripts/run
 
-test: setup test-default test-asan
+test: setup test-default test-developer test-asan
 
 test-default:
 	cmake --preset default >/dev/null
 	cmake --build --preset default -j $(JOBS)
 	ctest --preset default
+
+# Every feature switched on, so the code behind the switches is built and tested too.
+test-developer:
+	cmake --preset developer >/dev/null
+	cmake --build --preset developer -j $(JOBS)
+	ctest --preset developer
 
 test-asan:
 	cmake --preset asan >/dev/null
@@ -37,4 +43,4 @@ format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf build build-debug build-asan build-fuzz
+	rm -rf build build-dev build-debug build-asan build-fuzz
