@@ -116,7 +116,10 @@ private:
     void Handle(int connection) {
         std::string request;
         char buffer[1024];
-        while (!_stopping && request.find("\r\n\r\n") == std::string::npos) {
+        // Bytes that cannot start a request (a TLS hello) get the answer at once, so a client
+        // that expected TLS fails on the reply instead of waiting for its timeout.
+        while (!_stopping && request.find("\r\n\r\n") == std::string::npos &&
+               (request.empty() || (request[0] >= 'A' && request[0] <= 'Z'))) {
             if (!Readable(connection)) {
                 continue;
             }
