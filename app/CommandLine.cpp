@@ -80,6 +80,7 @@ struct Raw {
     std::string renderDriver;
     std::string audioDriver;
     std::string hapticsDriver;
+    std::string timeServer;
 };
 
 }  // namespace
@@ -134,6 +135,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                                 "autopilot), print the result and exit")
                      ->type_name("ID");
     cli.add_flag("--no-switch", raw.noSwitch, "With --race: the player keeps running");
+    cli.add_option("--time-server", raw.timeServer,
+                   "Ask URL (http:// or https://) for the trusted time of the daily and offline "
+                   "rewards")
+        ->type_name("URL");
 
     try {
         cli.parse(argc, argv);
@@ -153,7 +158,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
           std::pair{"--screenshot", &raw.screenshot},
           std::pair{"--render-driver", &raw.renderDriver},
           std::pair{"--audio-driver", &raw.audioDriver},
-          std::pair{"--haptics-driver", &raw.hapticsDriver}}) {
+          std::pair{"--haptics-driver", &raw.hapticsDriver},
+          std::pair{"--time-server", &raw.timeServer}}) {
         if (value->rfind("--", 0) == 0) {
             throw UsageError(std::string(option) + " needs a value");
         }
@@ -187,6 +193,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     world.audioDriver = raw.audioDriver;
     world.hapticsDriver = raw.hapticsDriver;
     world.deviceId = raw.deviceId;
+    if (!raw.timeServer.empty() && raw.timeServer.rfind("https://", 0) != 0 &&
+        raw.timeServer.rfind("http://", 0) != 0) {
+        throw UsageError("--time-server must be an http:// or https:// URL, not \"" +
+                         raw.timeServer + "\"");
+    }
+    world.timeServer = raw.timeServer;
     if (raw.headless) {
         for (const auto& [option, name] : {std::pair{"--render-driver", raw.renderDriver},
                                            std::pair{"--audio-driver", raw.audioDriver},

@@ -24,6 +24,7 @@
 #include "game/base/GameLayers.h"
 #include "game/camera/CameraTypes.h"
 #include "game/core/CoreTypes.h"
+#include "game/economy/NetTime.h"
 #include "game/race/RaceTypes.h"
 #include "game/ui/UiTypes.h"
 
@@ -91,6 +92,11 @@ GameWorld::GameWorld(GameWorldOptions options)
     _world = std::make_unique<engine::World>(ConfigOf(_options));
     // Before any object exists: templates and masks name the game's layers.
     game::InstallGameLayers(*_world);
+    if (!_options.timeServer.empty()) {
+        NetTimeOptions time;
+        time.server = _options.timeServer;
+        NetTime::Configure(*_world, std::move(time));
+    }
     AddServers();
     _world->SetSceneBuilder(
         [this](engine::World& world, engine::Scene& scene) { BuildScene(world, scene); });

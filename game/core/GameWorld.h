@@ -37,6 +37,7 @@ struct GameWorldOptions {
     std::filesystem::path resourcesDir;
     std::vector<std::string> buildScenes = {"loading", "game"};
     engine::GlWindowSettings window;  // for the "gl" render driver
+    std::string timeServer;           // empty: Settings::TIME_SERVER
 };
 
 // The drivers options pick once the defaults are filled in. Throws std::invalid_argument for

@@ -104,6 +104,7 @@ TEST_F(AppTest, HelpListsTheOptionsTheDriversAndTheExitCodes) {
                              "--race",
                              "--no-switch",
                              "--dump-save",
+                             "--time-server URL",
                              "Exit codes:",
                              "0  a clean run",
                              "1  the game could not start",
@@ -140,6 +141,9 @@ TEST_F(AppTest, UsageErrorsSayWhatIsWrongInOneLineAndExitWith2) {
         {"--no-switch", "--no-switch goes with --race ID"},
         {"--headless --screenshot shot.png",
          "--screenshot needs --frames N: it captures the last frame"},
+        {"--time-server ftp://example.com/",
+         "--time-server must be an http:// or https:// URL, not \"ftp://example.com/\""},
+        {"--time-server --headless", "--time-server needs a value"},
     };
     for (const Case& c : cases) {
         const GameRun run = RunGame("--data-dir " + (dir / "data").string() + " " + c.args);

@@ -81,7 +81,7 @@ TEST(GlUiPassSmokeTest, PanelButtonAndLabelAreDrawnWhereTheLayoutPutsThem) {
     // the process, and it is unloaded before the leak check could name it; so nothing allocated
     // while this test draws is counted. The UI pass's own code runs under the leak check in the
     // headless render tests.
-    const LeakCheckPause pause;
+    [[maybe_unused]] const LeakCheckPause pause;
     World world;
     world.CreateScene("test");
     TypeRegistry registry;
