@@ -22,6 +22,7 @@
 #include "game/core/CoreTypes.h"
 #include "game/race/RaceTypes.h"
 #include "game/ui/UiTypes.h"
+#include "game/ui/windows/UiWindowsTypes.h"
 
 namespace game {
 
@@ -75,6 +76,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     engine::RegisterRenderTypes(registry);
     game::RegisterCoreTypes(registry);
     game::RegisterUiTypes(registry);
+    game::RegisterUiWindowsTypes(registry);
     game::RegisterRaceTypes(registry);
 }
 
