@@ -27,6 +27,7 @@
 #include "game/economy/NetTime.h"
 #include "game/race/RaceTypes.h"
 #include "game/ui/UiTypes.h"
+#include "game/ui/windows/UiWindowsTypes.h"
 
 namespace game {
 
@@ -82,6 +83,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     engine::RegisterVcamTypes(registry);
     game::RegisterCoreTypes(registry);
     game::RegisterUiTypes(registry);
+    game::RegisterUiWindowsTypes(registry);
     game::RegisterRaceTypes(registry);
     game::RegisterCameraTypes(registry);
 }

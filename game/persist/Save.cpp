@@ -12,3 +12,11 @@ game::Inventory& Save::Inventory() {
 }
 
 }  // namespace game
+
+namespace game {
+
+game::Buffs& Save::Buffs() {
+    return structures().buffs;
+}
+
+}  // namespace game
