@@ -5,8 +5,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioDrivers.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/UnknownDriver.h"
 #include "engine/haptics/HapticsDrivers.h"
+#include "engine/l10n/Localization.h"
 #include "engine/physics/PhysicsServer.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/EngineLog.h"
@@ -21,6 +23,7 @@
 #include "game/base/GameLayers.h"
 #include "game/core/CoreTypes.h"
 #include "game/race/RaceTypes.h"
+#include "game/sound/SoundTypes.h"
 #include "game/ui/UiTypes.h"
 
 namespace game {
@@ -73,9 +76,11 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     engine::RegisterUiTypes(registry);
     engine::RegisterAnimTypes(registry);
     engine::RegisterRenderTypes(registry);
+    engine::RegisterAudioTypes(registry);
     game::RegisterCoreTypes(registry);
     game::RegisterUiTypes(registry);
     game::RegisterRaceTypes(registry);
+    game::RegisterSoundTypes(registry);
 }
 
 GameWorld::GameWorld(GameWorldOptions options)
@@ -102,6 +107,8 @@ void GameWorld::AddServers() {
         &_world->AddServer(std::make_unique<engine::Resources>(_options.resourcesDir, _registry));
     _audio = &_world->AddServer(engine::AudioDrivers::Create(_drivers.audio, *_world));
     _haptics = &_world->AddServer(engine::HapticsDrivers::Create(_drivers.haptics));
+    _world->AddServer(std::make_unique<engine::Localization>(
+        _options.resourcesDir / "Localization", "Localization/Pictures", &_world->preferences()));
     const engine::WindowSize size = _render->windowSize();
     engine::ScreenInfo screen;
     screen.width = size.width;
