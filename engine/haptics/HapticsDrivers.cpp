@@ -3,6 +3,7 @@
 #include "engine/core/UnknownDriver.h"
 #include "engine/haptics/NullHapticsServer.h"
 #include "engine/haptics/SdlHapticsServer.h"
+#include "engine/platform/EngineLog.h"
 
 namespace engine {
 
@@ -15,7 +16,12 @@ std::unique_ptr<HapticsServer> HapticsDrivers::Create(std::string_view name) {
         return std::make_unique<NullHapticsServer>();
     }
     if (name == kSdl) {
-        return std::make_unique<SdlHapticsServer>();
+        try {
+            return std::make_unique<SdlHapticsServer>();
+        } catch (const std::runtime_error& e) {
+            EngineLog::Warning(std::string(e.what()) + "; playing without haptics");
+            return std::make_unique<NullHapticsServer>();
+        }
     }
     throw UnknownDriver("haptics", name, Names());
 }

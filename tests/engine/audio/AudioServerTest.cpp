@@ -13,6 +13,8 @@
 #include "engine/audio/AudioDrivers.h"
 #include "engine/audio/NullAudioServer.h"
 #include "engine/core/World.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace engine::test {
 namespace {
@@ -109,6 +111,15 @@ TEST(AudioDriversTest, DriversArePickedByNameAndAnUnknownNameListsTheValidOnes) 
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "unknown audio driver \"pulse\" (valid: null, sdl)");
     }
+}
+
+TEST(AudioDriversTest, TheSdlDriverWithoutADeviceWarnsAndTheGameGoesOnSilently) {
+    const test_support::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-device");
+    World world;
+    LogCapture log;
+    const std::unique_ptr<AudioServer> mixer = AudioDrivers::Create("sdl", world);
+    EXPECT_EQ(mixer->driverName(), "null");
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "playing without sound"));
 }
 
 }  // namespace
