@@ -1,6 +1,7 @@
 // The SDL2_mixer back end for real, on SDL's "disk" audio driver, which writes what the device
 // would have played into a file: a clip played with a listener leaves sound in the file, the
-// same clip unheard (no listener) leaves only silence.
+// same clip unheard (no listener) leaves only silence, and the game's own synthesised coin
+// sound is found through the resources and heard.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/AudioDrivers.h"
 #include "engine/audio/SdlAudioServer.h"
+#include "engine/core/World.h"
+#include "engine/resources/Resources.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -131,6 +135,37 @@ TEST_F(SdlAudioServerTest, APlayedClipReachesTheDeviceAndAnUnheardOneLeavesSilen
     ASSERT_TRUE(PlayTone(unheard, false));
     EXPECT_GT(std::filesystem::file_size(unheard), 0U) << "the device ran";
     EXPECT_EQ(LoudnessOf(unheard).peak, 0);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST(SdlAudioDriverTest, TheSynthesisedCoinSoundIsFoundThroughTheResourcesAndHeard) {
+    const std::filesystem::path resources = std::filesystem::path(VARNOLT_BINARY_DIR) / "resources";
+    ASSERT_TRUE(std::filesystem::exists(resources / "Sounds/coins_collect.wav"))
+        << "the build synthesises the sounds";
+    test_support::TempDir dir;
+    const auto file = dir / "coin.raw";
+    {
+        const test_support::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        const test_support::ScopedEnv output("SDL_DISKAUDIOFILE", file.c_str());
+        World world;
+        TypeRegistry registry;
+        world.AddServer(std::make_unique<Resources>(resources, registry));
+        auto& mixer = world.AddServer(AudioDrivers::Create("sdl", world));
+        if (mixer.driverName() != "sdl") {
+            GTEST_SKIP() << "SDL cannot open its disk audio driver here";
+        }
+        mixer.AddListener();
+        const AudioVoice coin = mixer.Play("Sounds/coins_collect");
+        EXPECT_TRUE(mixer.IsPlaying(coin));
+        std::this_thread::sleep_for(std::chrono::milliseconds(450));
+    }
+    // The synthesiser's peak is 0.55 of full scale; the mixer passes it on unchanged.
+    EXPECT_NEAR(LoudnessOf(file).peak, 0.55 * 32767, 400);
 }
 
 }  // namespace
