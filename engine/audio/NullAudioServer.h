@@ -12,8 +12,10 @@ struct PlayedClip {
     AudioVoice voice = 0;
     std::string clip;
     float volume = 1.0F;         // as asked
-    float audibleVolume = 1.0F;  // after mute and master volume
-    int64_t frame = 0;           // the world's frame count at the time; 0 outside a world
+    float audibleVolume = 1.0F;  // after mute, listeners and master volume
+    float pitch = 1.0F;
+    bool loop = false;
+    int64_t frame = 0;  // the world's frame count at the time; 0 outside a world
 };
 
 // Makes no sound and needs no device: the back end of headless runs and tests. It keeps what
@@ -29,18 +31,32 @@ public:
     // Every clip started, in order, stopped or not.
     const std::vector<PlayedClip>& played() const { return _played; }
     // The voices not stopped yet, in the order they started.
-    const std::vector<AudioVoice>& playing() const { return _playing; }
-    bool IsPlaying(AudioVoice voice) const;
+    std::vector<AudioVoice> playing() const;
+    // What a playing voice is heard at now (0 once stopped, muted or unheard).
+    float CurrentAudibleVolume(AudioVoice voice) const;
+    // A playing voice's pitch now; 0 once stopped.
+    float CurrentPitch(AudioVoice voice) const;
 
 protected:
-    void StartVoice(AudioVoice voice, std::string_view clip, float volume) override;
+    void StartVoice(AudioVoice voice, std::string_view clip,
+                    const VoiceSettings& settings) override;
     void StopVoice(AudioVoice voice) override;
-    void StopAllVoices() override { _playing.clear(); }
+    void StopAllVoices() override { _voices.clear(); }
+    bool VoicePlaying(AudioVoice voice) const override { return Find(voice) != nullptr; }
+    void ChangeVoiceVolume(AudioVoice voice, float volume) override;
+    void ChangeVoicePitch(AudioVoice voice, float pitch) override;
 
 private:
+    struct Voice {
+        AudioVoice id;
+        VoiceSettings settings;
+    };
+    const Voice* Find(AudioVoice voice) const;
+    Voice* Find(AudioVoice voice);
+
     const World* _world = nullptr;
     std::vector<PlayedClip> _played;
-    std::vector<AudioVoice> _playing;
+    std::vector<Voice> _voices;
 };
 
 }  // namespace engine

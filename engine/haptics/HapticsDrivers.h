@@ -13,9 +13,11 @@ namespace engine {
 class HapticsDrivers {
 public:
     static constexpr std::string_view kNull = "null";
+    static constexpr std::string_view kSdl = "sdl";
 
     static std::vector<std::string> Names();
-    // Throws std::invalid_argument for a name not in Names().
+    // Throws std::invalid_argument for a name not in Names(). When SDL cannot start its game
+    // controllers, "sdl" warns and gives the null back end.
     static std::unique_ptr<HapticsServer> Create(std::string_view name);
 };
 

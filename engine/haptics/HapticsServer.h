@@ -17,19 +17,26 @@ public:
 
     ServerStage stage() const final { return ServerStage::Haptics; }
 
-    // The name that picks this back end on the command line ("null").
+    // The name that picks this back end on the command line ("null", "sdl").
     virtual std::string_view driverName() const = 0;
+    // Whether something can vibrate now (a rumbling controller is attached, ...).
+    virtual bool supported() const = 0;
 
     void Impact(HapticImpact impact) { PlayImpact(impact); }
     void Notification(HapticNotification notification) { PlayNotification(notification); }
-    // A steady buzz at intensity (0 to 1) for seconds (more than 0). Throws
-    // std::invalid_argument for either out of range.
-    void Continuous(float intensity, float seconds);
+    // A steady buzz at intensity (0 to 1) for seconds (more than 0); sharpness (0 to 1) moves
+    // it from a dull rumble towards a crisp buzz. Throws std::invalid_argument for any of them
+    // out of range.
+    void Continuous(float intensity, float seconds, float sharpness = 0.5F);
+    void StopContinuous() { StopContinuousHaptic(); }
+    void StopAll() { StopAllHaptics(); }
 
 protected:
     virtual void PlayImpact(HapticImpact impact) = 0;
     virtual void PlayNotification(HapticNotification notification) = 0;
-    virtual void PlayContinuous(float intensity, float seconds) = 0;
+    virtual void PlayContinuous(float intensity, float seconds, float sharpness) = 0;
+    virtual void StopContinuousHaptic() = 0;
+    virtual void StopAllHaptics() = 0;
 };
 
 }  // namespace engine

@@ -2,26 +2,25 @@
 
 namespace engine {
 
-void NullHapticsServer::PlayImpact(HapticImpact impact) {
+PlayedHaptic& NullHapticsServer::Record(PlayedHaptic::Kind kind) {
     PlayedHaptic haptic;
-    haptic.kind = PlayedHaptic::Kind::Impact;
-    haptic.impact = impact;
-    _played.push_back(haptic);
+    haptic.kind = kind;
+    return _played.emplace_back(haptic);
+}
+
+void NullHapticsServer::PlayImpact(HapticImpact impact) {
+    Record(PlayedHaptic::Kind::Impact).impact = impact;
 }
 
 void NullHapticsServer::PlayNotification(HapticNotification notification) {
-    PlayedHaptic haptic;
-    haptic.kind = PlayedHaptic::Kind::Notification;
-    haptic.notification = notification;
-    _played.push_back(haptic);
+    Record(PlayedHaptic::Kind::Notification).notification = notification;
 }
 
-void NullHapticsServer::PlayContinuous(float intensity, float seconds) {
-    PlayedHaptic haptic;
-    haptic.kind = PlayedHaptic::Kind::Continuous;
+void NullHapticsServer::PlayContinuous(float intensity, float seconds, float sharpness) {
+    PlayedHaptic& haptic = Record(PlayedHaptic::Kind::Continuous);
     haptic.intensity = intensity;
     haptic.seconds = seconds;
-    _played.push_back(haptic);
+    haptic.sharpness = sharpness;
 }
 
 }  // namespace engine

@@ -5,9 +5,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioDrivers.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/UnknownDriver.h"
 #include "engine/haptics/HapticsDrivers.h"
 #include "engine/input/GameInput.h"
+#include "engine/l10n/Localization.h"
 #include "engine/physics/PhysicsServer.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/EngineLog.h"
@@ -26,6 +28,7 @@
 #include "game/core/CoreTypes.h"
 #include "game/economy/NetTime.h"
 #include "game/race/RaceTypes.h"
+#include "game/sound/SoundTypes.h"
 #include "game/ui/UiTypes.h"
 #include "game/ui/windows/UiWindowsTypes.h"
 
@@ -81,11 +84,13 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     engine::RegisterRenderTypes(registry);
     engine::RegisterParticleTypes(registry);
     engine::RegisterVcamTypes(registry);
+    engine::RegisterAudioTypes(registry);
     game::RegisterCoreTypes(registry);
     game::RegisterUiTypes(registry);
     game::RegisterUiWindowsTypes(registry);
     game::RegisterRaceTypes(registry);
     game::RegisterCameraTypes(registry);
+    game::RegisterSoundTypes(registry);
 }
 
 GameWorld::GameWorld(GameWorldOptions options)
@@ -118,6 +123,8 @@ void GameWorld::AddServers() {
         &_world->AddServer(std::make_unique<engine::Resources>(_options.resourcesDir, _registry));
     _audio = &_world->AddServer(engine::AudioDrivers::Create(_drivers.audio, *_world));
     _haptics = &_world->AddServer(engine::HapticsDrivers::Create(_drivers.haptics));
+    _world->AddServer(std::make_unique<engine::Localization>(
+        _options.resourcesDir / "Localization", "Localization/Pictures", &_world->preferences()));
     const engine::WindowSize size = _render->windowSize();
     engine::ScreenInfo screen;
     screen.width = size.width;

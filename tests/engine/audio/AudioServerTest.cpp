@@ -1,5 +1,6 @@
 // The audio interface and its null mixer: what would have played, at which volume, what is
-// still playing, and arguments refused without a trace.
+// still playing, what is heard with and without a listener, and arguments refused without a
+// trace.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include "engine/audio/AudioDrivers.h"
 #include "engine/audio/NullAudioServer.h"
 #include "engine/core/World.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace engine::test {
 namespace {
@@ -21,6 +24,7 @@ TEST(AudioServerTest, TheNullMixerRecordsEachClipAtTheVolumeItWouldBeHeardAt) {
     auto& mixer = world.AddServer(std::make_unique<NullAudioServer>(world));
     ASSERT_EQ(world.GetServer<AudioServer>(), &mixer);
     EXPECT_EQ(mixer.stage(), ServerStage::Audio);
+    mixer.AddListener();  // what is heard needs ears
     world.Step(1.0F / 60);
     const AudioVoice coin = mixer.Play("Sounds/Coin", 0.8F);
     mixer.SetMasterVolume(0.5F);
@@ -84,6 +88,11 @@ TEST(AudioServerTest, BadVolumesAndNamelessClipsAreRefusedAndChangeNothing) {
         EXPECT_THROW(mixer.SetMasterVolume(volume), std::invalid_argument) << volume;
     }
     EXPECT_THROW(mixer.Play(""), std::invalid_argument);
+    for (float pitch : {0.0F, -1.0F, 4.5F, std::numeric_limits<float>::quiet_NaN()}) {
+        VoiceSettings settings;
+        settings.pitch = pitch;
+        EXPECT_THROW(mixer.Play("Sounds/Coin", settings), std::invalid_argument) << pitch;
+    }
     EXPECT_TRUE(mixer.played().empty());
     EXPECT_FLOAT_EQ(mixer.masterVolume(), 0.7F);
     // The edges are volumes too.
@@ -94,14 +103,23 @@ TEST(AudioServerTest, BadVolumesAndNamelessClipsAreRefusedAndChangeNothing) {
 
 TEST(AudioDriversTest, DriversArePickedByNameAndAnUnknownNameListsTheValidOnes) {
     World world;
-    EXPECT_EQ(AudioDrivers::Names(), (std::vector<std::string>{"null"}));
+    EXPECT_EQ(AudioDrivers::Names(), (std::vector<std::string>{"null", "sdl"}));
     EXPECT_EQ(AudioDrivers::Create("null", world)->driverName(), "null");
     try {
         AudioDrivers::Create("pulse", world);
         FAIL() << "expected std::invalid_argument";
     } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "unknown audio driver \"pulse\" (valid: null)");
+        EXPECT_STREQ(e.what(), "unknown audio driver \"pulse\" (valid: null, sdl)");
     }
+}
+
+TEST(AudioDriversTest, TheSdlDriverWithoutADeviceWarnsAndTheGameGoesOnSilently) {
+    const test_support::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-device");
+    World world;
+    LogCapture log;
+    const std::unique_ptr<AudioServer> mixer = AudioDrivers::Create("sdl", world);
+    EXPECT_EQ(mixer->driverName(), "null");
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "playing without sound"));
 }
 
 }  // namespace

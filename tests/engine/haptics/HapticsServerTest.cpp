@@ -31,11 +31,18 @@ PlayedHaptic NotificationOf(HapticNotification notification) {
     return h;
 }
 
-PlayedHaptic ContinuousOf(float intensity, float seconds) {
+PlayedHaptic ContinuousOf(float intensity, float seconds, float sharpness = 0.5F) {
     PlayedHaptic h;
     h.kind = Kind::Continuous;
     h.intensity = intensity;
     h.seconds = seconds;
+    h.sharpness = sharpness;
+    return h;
+}
+
+PlayedHaptic StopOf(Kind kind) {
+    PlayedHaptic h;
+    h.kind = kind;
     return h;
 }
 
@@ -51,7 +58,9 @@ TEST(HapticsServerTest, TheNullBackEndKeepsEveryHapticInOrder) {
     haptics.Notification(HapticNotification::Warning);
     haptics.Notification(HapticNotification::Failure);
     haptics.Continuous(0.4F, 1.5F);
-    haptics.Continuous(1.0F, 0.01F);
+    haptics.Continuous(1.0F, 0.01F, 0.9F);
+    haptics.StopContinuous();
+    haptics.StopAll();
     const std::vector<PlayedHaptic> expected = {
         ImpactOf(HapticImpact::Light),
         ImpactOf(HapticImpact::Medium),
@@ -60,7 +69,9 @@ TEST(HapticsServerTest, TheNullBackEndKeepsEveryHapticInOrder) {
         NotificationOf(HapticNotification::Warning),
         NotificationOf(HapticNotification::Failure),
         ContinuousOf(0.4F, 1.5F),
-        ContinuousOf(1.0F, 0.01F),
+        ContinuousOf(1.0F, 0.01F, 0.9F),
+        StopOf(Kind::StopContinuous),
+        StopOf(Kind::StopAll),
     };
     EXPECT_EQ(haptics.played(), expected);
 }
@@ -78,19 +89,22 @@ TEST(HapticsServerTest, AContinuousBuzzOutOfRangeIsRefusedAndNotKept) {
         EXPECT_THROW(haptics.Continuous(c.intensity, c.seconds), std::invalid_argument)
             << c.intensity << " for " << c.seconds << " s";
     }
+    for (float sharpness : {-0.1F, 1.1F, nan}) {
+        EXPECT_THROW(haptics.Continuous(0.5F, 1.0F, sharpness), std::invalid_argument) << sharpness;
+    }
     EXPECT_TRUE(haptics.played().empty());
     haptics.Continuous(0.0F, 0.5F);
     EXPECT_EQ(haptics.played().size(), 1U);
 }
 
 TEST(HapticsDriversTest, DriversArePickedByNameAndAnUnknownNameListsTheValidOnes) {
-    EXPECT_EQ(HapticsDrivers::Names(), (std::vector<std::string>{"null"}));
+    EXPECT_EQ(HapticsDrivers::Names(), (std::vector<std::string>{"null", "sdl"}));
     EXPECT_EQ(HapticsDrivers::Create("null")->driverName(), "null");
     try {
         HapticsDrivers::Create("rumble");
         FAIL() << "expected std::invalid_argument";
     } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "unknown haptics driver \"rumble\" (valid: null)");
+        EXPECT_STREQ(e.what(), "unknown haptics driver \"rumble\" (valid: null, sdl)");
     }
 }
 
