@@ -1,0 +1,41 @@
+#pragma once
+
+namespace game {
+
+// What the level-flow screens ask of the running session and its level: the screens sit below
+// the game root in the layer order, so they reach the session through this interface, which the
+// session implements and installs for its world.
+class ILevelFlow {
+public:
+    virtual ~ILevelFlow() = default;
+
+    virtual void LaunchLevel() = 0;
+    virtual void BuildLevel() = 0;
+    virtual void Restart() = 0;
+    virtual void SkipLevel() = 0;
+
+    virtual int EarnedCoins() const = 0;
+    virtual void MultiplyEarnedCoins(int multiplier) = 0;
+    virtual void SaveEarnedCoins() = 0;
+
+    // The current level's progress of each racer (0 while there is no level), as the level
+    // reports it: unclamped, so past the finish it exceeds 1.
+    virtual bool HasLevel() const = 0;
+    virtual float PlayerProgress() const = 0;
+    virtual float BotProgress() const = 0;
+    // How many levels the player has won or skipped (the main screen shows one more).
+    virtual int CompletedLevels() const = 0;
+};
+
+// The current world's level flow. Install and Uninstall are the session's; the screens read it.
+class LevelFlow {
+public:
+    static void Install(ILevelFlow& flow);
+    // Forgets flow if it is the installed one (a session going away leaves a newer one alone).
+    static void Uninstall(const ILevelFlow& flow);
+    // Throws NullReferenceError "There is no session to run the level" when none is installed.
+    static ILevelFlow& Current();
+    static ILevelFlow* CurrentOrNull();
+};
+
+}  // namespace game
