@@ -139,6 +139,9 @@ void RenderPlan::PlanCamera(Camera& camera, const RenderTexture* target, WindowS
             (blended ? pass.blended : pass.opaque).push_back(item);
         }
     }
+    // Nearest first, so hidden pixels fail the depth test before they are shaded.
+    std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
     std::stable_sort(pass.blended.begin(), pass.blended.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 }
