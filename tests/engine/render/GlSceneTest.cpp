@@ -18,8 +18,36 @@
 #include "engine/render/RenderPlan.h"
 #include "tests/support/TempDir.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define VARNOLT_LSAN 1
+#endif
+#endif
+
 namespace engine::test {
 namespace {
+
+// Mesa's GL driver is loaded with the context and unloaded with the video subsystem; blocks it
+// keeps from its setup, its draws and its teardown show up as leaks of an unknown module that
+// no suppression can name. The leak check is off for the life of a GL world (as the app test
+// of the GL screenshot turns it off for its game); the scene code it runs is the same the null
+// back end's tests check with leaks on.
+class DriverAllocationsIgnored {
+public:
+    DriverAllocationsIgnored() {
+#ifdef VARNOLT_LSAN
+        __lsan_disable();
+#endif
+    }
+    ~DriverAllocationsIgnored() {
+#ifdef VARNOLT_LSAN
+        __lsan_enable();
+#endif
+    }
+    DriverAllocationsIgnored(const DriverAllocationsIgnored&) = delete;
+    DriverAllocationsIgnored& operator=(const DriverAllocationsIgnored&) = delete;
+};
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
@@ -104,6 +132,7 @@ protected:
         return camera->WorldToScreenPoint(world3d, render->windowSize());
     }
 
+    const DriverAllocationsIgnored _driver;  // first in, last out: around the world's whole life
     World world;
     GlRenderServer* render = nullptr;
     MeshRenderer* box = nullptr;
