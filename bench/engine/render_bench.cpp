@@ -32,6 +32,7 @@ void BuildLevel(engine::World& world) {
         filter.size = size;
         filter.radius = size.x * 0.5F;
         filter.height = size.y;
+        filter.segments = shape == MeshShape::RoundedBox ? 3 : 12;  // per rounded edge
         auto& renderer = o.AddComponent<engine::MeshRenderer>();
         renderer.material.color = color;
         renderer.material.water = water;
