@@ -111,15 +111,13 @@ CameraRay Camera::ScreenPointToRay(const Vec2& point, const WindowSize& target) 
 }
 
 WindowSize Camera::TargetSize() const {
-    if (auto* render = world().GetServer<RenderServer>())
+    if (auto* render = world().GetServer<RenderServer>()) {
+        if (const RenderTexture* texture = render->FindRenderTexture(targetTexture)) {
+            return texture->size;
+        }
         return render->windowSize();
+    }
     return {1080, 1920};
-}
-
-void RegisterRenderTypes(TypeRegistry& registry) {
-    registry.RegisterEnum<CameraProjection>({{"Perspective", CameraProjection::Perspective},
-                                             {"Orthographic", CameraProjection::Orthographic}});
-    registry.Register<Camera>("Camera");
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/render/RenderServer.h"
+#include "engine/render/RenderTypes.h"
 
 namespace engine {
 
@@ -80,8 +81,5 @@ public:
         return ScreenPointToRay(point, TargetSize());
     }
 };
-
-// Registers Camera and CameraProjection for templates.
-void RegisterRenderTypes(TypeRegistry& registry);
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/EngineLog.h"
+#include "engine/render/GlScenePass.h"
 #include "engine/render/PngWriter.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ GlRenderServer::GlRenderServer(const GlWindowSettings& settings) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     _window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, settings.size.width, settings.size.height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -37,6 +39,12 @@ GlRenderServer::GlRenderServer(const GlWindowSettings& settings) {
         throw RenderError("No OpenGL 3.3 core context: " + reason);
     }
     SDL_GL_SetSwapInterval(1);
+    try {
+        _scene = std::make_unique<GlScenePass>();
+    } catch (const RenderError&) {
+        Close();
+        throw;
+    }
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     EngineLog::Info(std::string("Window open (video driver ") + SDL_GetCurrentVideoDriver() +
                     ", OpenGL " + (version != nullptr ? version : "unknown") + ")");
@@ -47,6 +55,8 @@ GlRenderServer::~GlRenderServer() {
 }
 
 void GlRenderServer::Close() {
+    // The scene's GL objects go while their context is still current.
+    _scene.reset();
     if (_context != nullptr) {
         _uiPass.Release();
         SDL_GL_DeleteContext(_context);
@@ -80,10 +90,17 @@ void GlRenderServer::BeginFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlRenderServer::EndFrame() {
-    if (World* world = World::CurrentOrNull()) {
-        _uiPass.Draw(*world, windowSize());
+void GlRenderServer::DrawFrame(World& world, const RenderPlan& plan, RenderStats& stats) {
+    const auto time = static_cast<float>(world.time().time);
+    stats.drawCalls = _scene->Draw(plan, sky(), time, windowSize(), renderTextures());
+    for (const auto& [name, texture] : renderTextures()) {
+        MutableRenderTexture(name)->glTexture = _scene->TextureOf(name);
     }
+    // The UI pass draws over the finished 3D frame, into the window's framebuffer.
+    _uiPass.Draw(world, windowSize());
+}
+
+void GlRenderServer::EndFrame() {
     if (_pendingScreenshot) {
         // The back buffer holds the finished frame until the swap; after it, nothing defined.
         const std::filesystem::path path = *_pendingScreenshot;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,8 @@
 struct SDL_Window;
 
 namespace engine {
+
+class GlScenePass;
 
 struct GlWindowSettings {
     std::string title = "Varnolt";
@@ -34,9 +37,12 @@ public:
     void Screenshot(const std::filesystem::path& path) override;
 
     SDL_Window* window() const { return _window; }
+    // The draw calls of the last frame, as counted while drawing it.
+    int drawCallsMade() const { return lastFrame().drawCalls; }
 
 protected:
     void BeginFrame() override;
+    void DrawFrame(World& world, const RenderPlan& plan, RenderStats& stats) override;
     void EndFrame() override;
 
 private:
@@ -47,6 +53,7 @@ private:
     void* _context = nullptr;  // SDL_GLContext
     bool _videoStarted = false;
     std::optional<std::filesystem::path> _pendingScreenshot;
+    std::unique_ptr<GlScenePass> _scene;
     GlUiPass _uiPass;
 };
 

@@ -1,11 +1,21 @@
 #include "engine/render/RenderServer.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/RenderPlan.h"
+
 namespace engine {
 
-void RenderServer::OnRender(World& /*world*/) {
+RenderServer::RenderServer() : _plan(std::make_unique<RenderPlan>()) {}
+
+RenderServer::~RenderServer() = default;
+
+void RenderServer::OnRender(World& world) {
     _inFrame = true;
     try {
         BeginFrame();
+        _plan->Build(world, *this);
+        CountPlan();
+        DrawFrame(world, *_plan, _stats);
         EndFrame();
     } catch (...) {
         _inFrame = false;
@@ -13,6 +23,52 @@ void RenderServer::OnRender(World& /*world*/) {
     }
     _inFrame = false;
     ++_framesDrawn;
+}
+
+void RenderServer::DrawFrame(World& /*world*/, const RenderPlan& /*plan*/, RenderStats& /*stats*/) {
+}
+
+void RenderServer::CountPlan() {
+    const auto passes = _plan->passes();
+    _stats.drawCalls = _plan->drawCalls();
+    _stats.cameras.resize(passes.size());
+    for (size_t i = 0; i < passes.size(); ++i) {
+        CameraStats& s = _stats.cameras[i];
+        s.camera = passes[i].camera;
+        s.name = passes[i].camera->gameObject().name();
+        s.objects = static_cast<int>(passes[i].opaque.size() + passes[i].blended.size());
+        s.shadowCasters = static_cast<int>(passes[i].shadowCasters.size());
+    }
+}
+
+RenderTexture& RenderServer::SetRenderTexture(const std::string& name, WindowSize size) {
+    if (name.empty()) {
+        throw std::invalid_argument("A render texture needs a name");
+    }
+    if (size.width <= 0 || size.height <= 0) {
+        throw std::invalid_argument("The render texture \"" + name + "\" cannot be " +
+                                    std::to_string(size.width) + "x" + std::to_string(size.height));
+    }
+    RenderTexture& texture = _renderTextures[name];
+    texture.name = name;
+    texture.size = size;
+    return texture;
+}
+
+void RenderServer::RemoveRenderTexture(std::string_view name) {
+    if (auto it = _renderTextures.find(name); it != _renderTextures.end()) {
+        _renderTextures.erase(it);
+    }
+}
+
+const RenderTexture* RenderServer::FindRenderTexture(std::string_view name) const {
+    auto it = _renderTextures.find(name);
+    return it == _renderTextures.end() ? nullptr : &it->second;
+}
+
+RenderTexture* RenderServer::MutableRenderTexture(std::string_view name) {
+    auto it = _renderTextures.find(name);
+    return it == _renderTextures.end() ? nullptr : &it->second;
 }
 
 }  // namespace engine

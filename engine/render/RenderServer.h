@@ -2,13 +2,23 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Server.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/SkySettings.h"
 
 namespace engine {
+
+class Camera;
+class RenderPlan;
 
 // A render back end that cannot do what it was asked: no window, no GL context, nothing drawn
 // to capture, a file that cannot be written.
@@ -24,12 +34,39 @@ struct WindowSize {
     bool operator==(const WindowSize&) const = default;
 };
 
+// An offscreen picture a camera draws into (Camera::targetTexture names it). Its owner sets
+// its size; the GL back end fills glTexture with the colour texture (0 until the first frame
+// that draws it, and always 0 on the null back end), which the UI pass can show as an image.
+struct RenderTexture {
+    std::string name;
+    WindowSize size;
+    uint32_t glTexture = 0;
+};
+
+// What one camera drew in the last frame.
+struct CameraStats {
+    Ref<Camera> camera;
+    std::string name;  // the camera's object
+    int objects = 0;   // meshes drawn, opaque and blended
+    int shadowCasters = 0;
+};
+
+// What the last frame drew. The null back end counts the draw calls a GL frame of the same
+// world would make; the GL back end counts the calls it made.
+struct RenderStats {
+    int drawCalls = 0;
+    std::vector<CameraStats> cameras;  // in drawing order
+};
+
 // Draws the world once per frame in the Render stage, after everything else has moved. The
 // frame itself (begin, clear, end) is run here so that every back end frames alike; a back end
 // supplies what begin and end mean for it.
 class RenderServer : public Server {
 public:
     using ServerInterface = RenderServer;
+
+    RenderServer();
+    ~RenderServer() override;
 
     ServerStage stage() const final { return ServerStage::Render; }
     void OnRender(World& world) final;
@@ -48,14 +85,43 @@ public:
     int64_t framesDrawn() const { return _framesDrawn; }
     bool inFrame() const { return _inFrame; }
 
+    const RenderStats& lastFrame() const { return _stats; }
+
+    SkySettings& sky() { return _sky; }
+    const SkySettings& sky() const { return _sky; }
+
+    // The meshes of this world's mesh filters.
+    MeshLibrary& meshes() { return _meshes; }
+
+    // Makes the render texture name, or resizes it. Throws std::invalid_argument for an empty
+    // name or a size that is not positive.
+    RenderTexture& SetRenderTexture(const std::string& name, WindowSize size);
+    void RemoveRenderTexture(std::string_view name);
+    // None when no one has made it.
+    const RenderTexture* FindRenderTexture(std::string_view name) const;
+
 protected:
     virtual void BeginFrame() = 0;
+    // Draws the planned passes between BeginFrame and EndFrame; the base draws nothing.
+    virtual void DrawFrame(World& world, const RenderPlan& plan, RenderStats& stats);
     virtual void EndFrame() = 0;
 
+    RenderTexture* MutableRenderTexture(std::string_view name);
+    const std::map<std::string, RenderTexture, std::less<>>& renderTextures() const {
+        return _renderTextures;
+    }
+
 private:
+    void CountPlan();
+
     Color _clearColor{0.53F, 0.75F, 0.92F, 1.0F};  // an open sky
     int64_t _framesDrawn = 0;
     bool _inFrame = false;
+    SkySettings _sky;
+    MeshLibrary _meshes;
+    std::map<std::string, RenderTexture, std::less<>> _renderTextures;
+    std::unique_ptr<RenderPlan> _plan;
+    RenderStats _stats;
 };
 
 }  // namespace engine

@@ -44,6 +44,89 @@ TEST(LevelLayoutTest, ShippedLevelsMatchTheCourseDescriptions) {
     }
 }
 
+const nlohmann::ordered_json* FindComponent(const nlohmann::ordered_json& node, const char* type) {
+    if (!node.contains("components")) {
+        return nullptr;
+    }
+    for (const auto& c : node["components"]) {
+        if (c["type"] == type) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+const nlohmann::ordered_json& Child(const nlohmann::ordered_json& node, const std::string& name) {
+    for (const auto& c : node["children"]) {
+        if (c["name"] == name) {
+            return c;
+        }
+    }
+    throw std::out_of_range("no child " + name);
+}
+
+// Every piece a racer meets is drawn; zones, which only the bot feels, are not. A solid or a
+// volume is drawn at the size it collides at.
+TEST(LevelLayoutTest, EveryCoursePieceIsDrawnAndTheBotWearsItsOwnColour) {
+    const auto courses = levelgen::ParseCourses(nlohmann::json::parse(R"({"levels": [{"id": 9,
+        "course": [{"run": 30, "items": 4, "arcs": 1}, {"water": 12}, {"run": 30},
+                   {"gap": 8, "drop": 4}, {"run": 40}, {"fan": 20, "rise": 1}, {"run": 30}]}]})"));
+    const nlohmann::ordered_json level = levelgen::BuildLevelTemplate(courses.at(0));
+    const auto& track = Child(level, "Track");
+    int drawn = 0;
+    auto expectDrawnAtColliderSize = [&](const nlohmann::ordered_json& node) {
+        const auto* filter = FindComponent(node, "MeshFilter");
+        ASSERT_NE(filter, nullptr) << node["name"];
+        ASSERT_NE(FindComponent(node, "MeshRenderer"), nullptr) << node["name"];
+        if ((*filter)["shape"] == "Box") {
+            EXPECT_EQ((*filter)["size"], (*FindComponent(node, "BoxCollider"))["size"])
+                << node["name"];
+        }
+        ++drawn;
+    };
+    for (const auto& ground : Child(track, "Ground")["children"]) {
+        expectDrawnAtColliderSize(ground);
+    }
+    for (const auto& water : Child(track, "Water")["children"]) {
+        expectDrawnAtColliderSize(water);
+        const auto* surface = FindComponent(Child(water, "Surface"), "MeshRenderer");
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ((*surface)["material"]["water"], true);
+    }
+    for (const auto& fan : Child(level, "Fans")["children"]) {
+        expectDrawnAtColliderSize(fan);
+        EXPECT_NE(FindComponent(Child(fan, "Base"), "MeshRenderer"), nullptr);
+    }
+    for (const auto& item : Child(level, "Items")["children"]) {
+        if (item.contains("children")) {  // a group of arcs
+            // Arcs are drawn a little slimmer than the space that catches a racer.
+            for (const auto& arc : item["children"]) {
+                EXPECT_NE(FindComponent(arc, "MeshFilter"), nullptr) << arc["name"];
+                EXPECT_NE(FindComponent(arc, "MeshRenderer"), nullptr) << arc["name"];
+            }
+        } else {
+            EXPECT_NE(FindComponent(item, "MeshRenderer"), nullptr) << item["name"];
+        }
+    }
+    for (const char* part : {"Line", "PostL", "PostR", "Banner"}) {
+        EXPECT_NE(FindComponent(Child(Child(level, "Finish"), part), "MeshRenderer"), nullptr)
+            << part;
+    }
+    for (const auto& zone : Child(level, "SwitchZones")["children"]) {
+        EXPECT_EQ(FindComponent(zone, "MeshRenderer"), nullptr) << zone["name"];
+    }
+    EXPECT_GE(drawn, 10);
+
+    EXPECT_FALSE(Child(level, "Player").contains("overrides"));
+    const auto& bot = Child(level, "Bot")["overrides"];
+    for (const char* outfit : {"Runner", "Swimmer", "Flyer"}) {
+        const std::string torso = std::string("View/") + outfit + "/Look/Hips/Torso";
+        ASSERT_TRUE(bot.contains(torso)) << torso;
+        const auto& colour = bot[torso]["components"][0]["material"]["color"];
+        EXPECT_TRUE(colour.is_string());
+    }
+}
+
 TEST(LevelLayoutTest, RejectsCoursesARacerCannotGetThrough) {
     const auto parse = [](const char* text) {
         return levelgen::ParseCourses(nlohmann::json::parse(text));

@@ -1,5 +1,6 @@
 #include "tools/levelgen/LevelLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -31,6 +32,18 @@ constexpr float kGapClearance = 1.5F;
 constexpr float kFlySwitchBeforeEdge = 2.5F;
 constexpr float kFlyZoneDelay = 0.1F;
 constexpr float kRacerRadius = 0.4F;
+
+// The look of the course: colours as "#RRGGBB" or "#RRGGBBAA".
+constexpr const char* kGrass = "#7CC45A";
+constexpr const char* kSand = "#D8C48E";
+constexpr const char* kPitFloor = "#6B5844";
+constexpr const char* kWaterDeep = "#1E6FA870";
+constexpr const char* kWaterSurface = "#3A9AD9B0";
+constexpr const char* kFanAir = "#E8F4FF22";
+constexpr const char* kFanBase = "#55595F";
+constexpr const char* kFinishWhite = "#F4F4F4";
+constexpr const char* kFinishBanner = "#E53935";
+constexpr const char* kBotColour = "#F0642D";
 
 double Tidy(float v) {
     return std::round(static_cast<double>(v) * 1000.0) / 1000.0;
@@ -140,6 +153,42 @@ void CheckCourse(const CourseDescription& c) {
     }
 }
 
+// A mesh for a piece of the course: what it draws and how. Drawing changes nothing in a race.
+Json MeshFilter(const char* shape, const Json& size) {
+    Json filter = {{"type", "MeshFilter"}, {"shape", shape}};
+    if (!size.is_null()) {
+        filter["size"] = size;
+    }
+    return filter;
+}
+
+Json MeshRenderer(const char* colour, bool transparent = false, bool water = false,
+                  bool lit = true) {
+    Json material = {{"color", colour}};
+    if (transparent) {
+        material["transparent"] = true;
+    }
+    if (water) {
+        material["water"] = true;
+    }
+    if (!lit) {
+        material["lit"] = false;
+    }
+    return Json{{"type", "MeshRenderer"}, {"material", material}};
+}
+
+void AddLook(Json& object, Json filter, Json renderer) {
+    object["components"].push_back(std::move(filter));
+    object["components"].push_back(std::move(renderer));
+}
+
+// An object that is nothing but a mesh, placed in its parent's space.
+Json Decoration(const std::string& name, const Json& position, Json filter, Json renderer) {
+    return Json{{"name", name},
+                {"transform", {{"position", position}}},
+                {"components", Json::array({std::move(filter), std::move(renderer)})}};
+}
+
 // Builds the level's objects while walking the course from its start.
 class Builder {
 public:
@@ -180,9 +229,12 @@ private:
                     {"components", Json::array({collider})}};
     }
 
-    void Ground(const std::string& name, float z0, float z1, float top) {
-        _ground.push_back(Box(name, "Ground", 0.0F, top - kGroundThickness / 2.0F, (z0 + z1) / 2.0F,
-                              2.0F * kHalfWidth, kGroundThickness, z1 - z0, false));
+    void Ground(const std::string& name, float z0, float z1, float top, const char* colour) {
+        Json ground = Box(name, "Ground", 0.0F, top - kGroundThickness / 2.0F, (z0 + z1) / 2.0F,
+                          2.0F * kHalfWidth, kGroundThickness, z1 - z0, false);
+        AddLook(ground, MeshFilter("Box", Vec(2.0F * kHalfWidth, kGroundThickness, z1 - z0)),
+                MeshRenderer(colour));
+        _ground.push_back(std::move(ground));
     }
 
     void Zone(const std::string& name, const char* action, float z0, float z1, float y0, float y1,
@@ -197,7 +249,7 @@ private:
 
     void Run(const CourseSection& s, size_t i) {
         const std::string n = std::to_string(i + 1);
-        Ground("Run" + n, _z, _z + s.length, _h);
+        Ground("Run" + n, _z, _z + s.length, _h, kGrass);
         for (int k = 0; k < s.items; ++k) {
             const float z =
                 _z + s.length * static_cast<float>(k + 1) / static_cast<float>(s.items + 1);
@@ -219,9 +271,12 @@ private:
             const char* what;
             float percentage;
             int score;
+            const char* colour;
         };
-        static constexpr Kind kKinds[] = {
-            {"Coin", 0.0F, 10}, {"Boost", 0.1F, 0}, {"Thorn", -0.2F, 0}, {"Mixed", 0.05F, -5}};
+        static constexpr Kind kKinds[] = {{"Coin", 0.0F, 10, "#FFC83D"},
+                                          {"Boost", 0.1F, 0, "#3DDC84"},
+                                          {"Thorn", -0.2F, 0, "#B71C1C"},
+                                          {"Mixed", 0.05F, -5, "#B06AE8"}};
         const Kind& kind = kKinds[_itemCount++ % 4];
         for (const auto& [lane, side] : {std::pair{kPlayerLane, "P"}, std::pair{kBotLane, "B"}}) {
             Json item = Box(std::string(kind.what) + n + side, "Pickup", lane, _h + 0.9F, z, 1.0F,
@@ -234,6 +289,9 @@ private:
                 c["_score"] = kind.score;
             }
             item["components"].push_back(std::move(c));
+            Json sphere = MeshFilter("Sphere", nullptr);
+            sphere["radius"] = 0.35;
+            AddLook(item, std::move(sphere), MeshRenderer(kind.colour));
             _items.push_back(std::move(item));
         }
     }
@@ -241,6 +299,7 @@ private:
     // Three arcs side by side in each lane; the racer brushes all three and takes one.
     void Arcs(const std::string& n, float z) {
         static constexpr int kScores[] = {5, 15, 25};
+        static constexpr const char* kColours[] = {"#9FD3FFA0", "#FFD54FA0", "#FF8A65C0"};
         for (const auto& [lane, side] : {std::pair{kPlayerLane, "P"}, std::pair{kBotLane, "B"}}) {
             const std::string group = "Arcs" + n + side;
             Json children = Json::array();
@@ -257,6 +316,8 @@ private:
                 arc["components"].push_back(Json{{"type", "ScoreArc"},
                                                  {"_score", kScores[(a + _arcCount) % 3]},
                                                  {"_adjacentArcs", neighbours}});
+                AddLook(arc, MeshFilter("Box", Vec(0.6F, 2.0F, 0.15F)),
+                        MeshRenderer(kColours[(a + _arcCount) % 3], true));
                 children.push_back(std::move(arc));
             }
             ++_arcCount;
@@ -274,7 +335,7 @@ private:
         const float rampLength = rise / kRampSlope;
         const float rampStart = _z + s.length;
         const float rampEnd = rampStart + rampLength;
-        Ground("PoolFloor" + n, _z, rampEnd, floor);
+        Ground("PoolFloor" + n, _z, rampEnd, floor, kSand);
 
         const float angle = std::atan(kRampSlope);
         const float slopeLength = std::sqrt(rampLength * rampLength + rise * rise);
@@ -284,13 +345,24 @@ private:
                         (rampStart + rampEnd) / 2.0F + thickness / 2.0F * std::sin(angle),
                         2.0F * kHalfWidth, thickness, slopeLength, false);
         ramp["transform"]["rotation"] = Vec(-angle * 180.0F / 3.14159265F, 0.0F, 0.0F);
+        AddLook(ramp, MeshFilter("Box", Vec(2.0F * kHalfWidth, thickness, slopeLength)),
+                MeshRenderer(kSand));
         _ground.push_back(std::move(ramp));
 
         // The water reaches up the ramp until the ramp rises out of it.
         const float waterEnd = rampStart + kWaterDepth / kRampSlope + 0.5F;
-        _water.push_back(Box("Water" + n, "Water", 0.0F, (surface + floor) / 2.0F,
-                             (_z + waterEnd) / 2.0F, 2.0F * kHalfWidth, kWaterDepth, waterEnd - _z,
-                             true));
+        const float waterLength = waterEnd - _z;
+        Json water = Box("Water" + n, "Water", 0.0F, (surface + floor) / 2.0F,
+                         (_z + waterEnd) / 2.0F, 2.0F * kHalfWidth, kWaterDepth, waterLength, true);
+        AddLook(water, MeshFilter("Box", Vec(2.0F * kHalfWidth, kWaterDepth, waterLength)),
+                MeshRenderer(kWaterDeep, true));
+        // The surface is its own fine grid so that its waves have vertices to move.
+        Json surfaceMesh = MeshFilter("Plane", Vec(2.0F * kHalfWidth, 0.0F, waterLength));
+        surfaceMesh["segments"] = static_cast<int>(std::ceil(waterLength / 1.5F));
+        water["children"] = Json::array(
+            {Decoration("Surface", Vec(0.0F, kWaterDepth / 2.0F, 0.0F), std::move(surfaceMesh),
+                        MeshRenderer(kWaterSurface, false, true))});
+        _water.push_back(std::move(water));
 
         Zone("Swim" + n, "Swimming", _z - 4.0F, _z - 3.0F, _h - 2.0F, _h + 4.0F, _course.botDelay);
         Zone("Exit" + n, "Running", waterEnd - 0.5F, rampEnd + 2.0F, _h - 3.0F, _h + 3.0F,
@@ -300,7 +372,7 @@ private:
 
     void Pit(const std::string& n, float length) {
         if (length >= 1.0F) {
-            Ground("Pit" + n, _z, _z + length, _h - kPitDepth);
+            Ground("Pit" + n, _z, _z + length, _h - kPitDepth, kPitFloor);
         }
     }
 
@@ -338,6 +410,15 @@ private:
             Box("Fan" + n, "Fan", 0.0F, _h + (s.rise + 6.0F) / 2.0F - 3.0F,
                 fanStart + fanLength / 2.0F, 2.0F * kHalfWidth, s.rise + 12.0F, fanLength, true);
         fan["components"].push_back(Json{{"type", "Fan"}, {"_fanPower", Tidy(power)}});
+        // The air it lifts, faintly, over the fan itself at the bottom of the column.
+        AddLook(fan, MeshFilter("Box", Vec(2.0F * kHalfWidth, s.rise + 12.0F, fanLength)),
+                MeshRenderer(kFanAir, true, false, false));
+        Json base = MeshFilter("Cylinder", nullptr);
+        base["radius"] = Tidy(std::min(kHalfWidth, fanLength / 2.0F) - 0.2F);
+        base["height"] = 0.6;
+        fan["children"] =
+            Json::array({Decoration("Base", Vec(0.0F, -(s.rise + 12.0F) / 2.0F + 0.3F, 0.0F),
+                                    std::move(base), MeshRenderer(kFanBase))});
         _fans.push_back(std::move(fan));
         _z += s.length;
         _h += s.rise;
@@ -348,6 +429,21 @@ private:
         _finish = Box("Finish", "Trigger", 0.0F, _h + 2.0F, _z - 6.0F, 2.0F * kHalfWidth, 8.0F,
                       1.0F, true);
         _finish["components"].push_back(Json{{"type", "RaceFinishLine"}});
+        // A line on the ground (2 below the trigger's centre), two posts and a banner.
+        Json post = MeshFilter("Cylinder", nullptr);
+        post["radius"] = 0.25;
+        post["height"] = 6.0;
+        _finish["children"] =
+            Json::array({Decoration("Line", Vec(0.0F, -1.97F, 0.0F),
+                                    MeshFilter("Box", Vec(2.0F * kHalfWidth, 0.06F, 1.0F)),
+                                    MeshRenderer(kFinishWhite)),
+                         Decoration("PostL", Vec(-kHalfWidth - 0.3F, 1.0F, 0.0F), post,
+                                    MeshRenderer(kFinishWhite)),
+                         Decoration("PostR", Vec(kHalfWidth + 0.3F, 1.0F, 0.0F), post,
+                                    MeshRenderer(kFinishWhite)),
+                         Decoration("Banner", Vec(0.0F, 4.0F, 0.0F),
+                                    MeshFilter("Box", Vec(2.0F * kHalfWidth + 1.1F, 1.0F, 0.3F)),
+                                    MeshRenderer(kFinishBanner))});
     }
 
     float TimeLimit() const {
@@ -366,6 +462,20 @@ private:
                     {"transform", {{"position", Vec(lane, _startHeight + 0.02F, kStartZ)}}}};
     }
 
+    // The racer template wears the player's colour; the bot's shirt is repainted in each of
+    // its three outfits.
+    static Json BotColours() {
+        Json overrides = Json::object();
+        for (const char* outfit : {"Runner", "Swimmer", "Flyer"}) {
+            const std::string look = std::string("View/") + outfit + "/Look/Hips";
+            for (const std::string& part :
+                 {look, look + "/Torso", look + "/Torso/UpperArm.L", look + "/Torso/UpperArm.R"}) {
+                overrides[part] = Json{{"components", Json::array({MeshRenderer(kBotColour)})}};
+            }
+        }
+        return overrides;
+    }
+
     static Json Group(const char* name, Json children) {
         return Json{{"name", name}, {"children", std::move(children)}};
     }
@@ -373,7 +483,9 @@ private:
     Json Root() const {
         Json children = Json::array();
         children.push_back(Racer("Player", "Player", kPlayerLane));
-        children.push_back(Racer("Bot", "Bot", kBotLane));
+        Json bot = Racer("Bot", "Bot", kBotLane);
+        bot["overrides"] = BotColours();
+        children.push_back(std::move(bot));
         children.push_back(
             Group("Track", Json::array({Group("Ground", _ground), Group("Water", _water)})));
         children.push_back(Group("Fans", _fans));

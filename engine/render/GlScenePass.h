@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/GlProgram.h"
+#include "engine/render/RenderServer.h"
+
+namespace engine {
+
+class RenderPlan;
+struct CameraPass;
+struct DrawItem;
+struct Mesh;
+struct SkySettings;
+
+// The 3D part of a GL frame: for each planned camera a shadow map of the sun, the sky, the
+// opaque meshes, then the transparent ones and water. Owns every GL object it makes (shaders,
+// mesh buffers, the shadow map, render texture framebuffers), so it must be destroyed while
+// its context is still current.
+class GlScenePass {
+public:
+    // Throws RenderError when a shader does not build.
+    GlScenePass();
+    ~GlScenePass();
+    GlScenePass(const GlScenePass&) = delete;
+    GlScenePass& operator=(const GlScenePass&) = delete;
+
+    // Draws the plan into the window (and render textures), leaving the window's framebuffer
+    // bound with its full viewport. Returns the draw calls made. Fills in the GL texture of
+    // every render texture drawn into.
+    int Draw(const RenderPlan& plan, const SkySettings& sky, float time, WindowSize window,
+             const std::map<std::string, RenderTexture, std::less<>>& textures);
+
+    // The GL colour texture behind the render texture name; 0 before it was first drawn.
+    uint32_t TextureOf(std::string_view name) const;
+
+private:
+    struct GpuMesh {
+        uint32_t vao = 0;
+        uint32_t buffers[2] = {0, 0};
+        int indexCount = 0;
+    };
+    struct Target {
+        uint32_t framebuffer = 0;
+        uint32_t color = 0;
+        uint32_t depth = 0;
+        WindowSize size;
+    };
+
+    const GpuMesh& Upload(const Mesh& mesh);
+    Target& TargetFor(const RenderTexture& texture);
+    void ForgetRemovedTargets(const std::map<std::string, RenderTexture, std::less<>>& textures);
+    int DrawShadowMap(const CameraPass& pass);
+    int DrawCamera(const CameraPass& pass, const SkySettings& sky, float time);
+    void DrawMesh(const DrawItem& item);
+
+    std::unique_ptr<GlProgram> _lit;
+    std::unique_ptr<GlProgram> _depth;
+    std::unique_ptr<GlProgram> _sky;
+    struct LitUniforms {
+        int model, normalMatrix, viewProjection, lightViewProjection, color, lit, water, time,
+            sunDirection, sunColor, ambient, eye, fogColor, fog, skyColor, shadowMap;
+    } _u{};
+    int _depthModel = -1;
+    int _depthLightViewProjection = -1;
+    int _skyInverse = -1;
+    int _skyTop = -1;
+    int _skyHorizon = -1;
+    uint32_t _emptyVao = 0;
+    uint32_t _shadowFramebuffer = 0;
+    uint32_t _shadowMap = 0;
+    std::unordered_map<const Mesh*, GpuMesh> _meshes;
+    std::map<std::string, Target, std::less<>> _targets;
+};
+
+}  // namespace engine

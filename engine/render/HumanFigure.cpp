@@ -1,0 +1,73 @@
+#include "engine/render/HumanFigure.h"
+
+#include <array>
+
+#include "engine/render/MeshPrimitives.h"
+
+namespace engine {
+namespace {
+
+constexpr int kSegments = 8;
+
+Mesh Moved(Mesh mesh, const Vec3& offset, std::string_view name) {
+    for (Vec3& p : mesh.positions) {
+        p += offset;
+    }
+    mesh.name = name;
+    mesh.ComputeBounds();
+    return mesh;
+}
+
+// A limb of length and radius hanging from its joint.
+Mesh Limb(float radius, float length, std::string_view name) {
+    return Moved(primitives::Capsule(radius, length, kSegments), {0.0F, -length * 0.5F, 0.0F},
+                 name);
+}
+
+constexpr std::array<HumanBone, 13> kBones = {{
+    {"Hips", HumanPart::Hips, -1, {0.0F, 0.5F, 0.0F}},
+    {"Torso", HumanPart::Torso, 0, {0.0F, 0.05F, 0.0F}},
+    {"Head", HumanPart::Head, 1, {0.0F, 0.30F, 0.0F}},
+    {"UpperArm.L", HumanPart::UpperArm, 1, {-0.19F, 0.25F, 0.0F}},
+    {"LowerArm.L", HumanPart::LowerArm, 3, {0.0F, -0.2F, 0.0F}},
+    {"UpperArm.R", HumanPart::UpperArm, 1, {0.19F, 0.25F, 0.0F}},
+    {"LowerArm.R", HumanPart::LowerArm, 5, {0.0F, -0.2F, 0.0F}},
+    {"UpperLeg.L", HumanPart::UpperLeg, 0, {-0.075F, -0.04F, 0.0F}},
+    {"LowerLeg.L", HumanPart::LowerLeg, 7, {0.0F, -0.24F, 0.0F}},
+    {"Foot.L", HumanPart::Foot, 8, {0.0F, -0.2F, 0.0F}},
+    {"UpperLeg.R", HumanPart::UpperLeg, 0, {0.075F, -0.04F, 0.0F}},
+    {"LowerLeg.R", HumanPart::LowerLeg, 10, {0.0F, -0.24F, 0.0F}},
+    {"Foot.R", HumanPart::Foot, 11, {0.0F, -0.2F, 0.0F}},
+}};
+
+}  // namespace
+
+Mesh BuildHumanPart(HumanPart part) {
+    switch (part) {
+        case HumanPart::Hips:
+            return Moved(primitives::RoundedBox({0.26F, 0.12F, 0.16F}, 0.04F, 2), {}, "hips");
+        case HumanPart::Torso:
+            return Moved(primitives::RoundedBox({0.30F, 0.28F, 0.17F}, 0.05F, 2),
+                         {0.0F, 0.14F, 0.0F}, "torso");
+        case HumanPart::Head:
+            return Moved(primitives::Sphere(0.09F, 10), {0.0F, 0.1F, 0.0F}, "head");
+        case HumanPart::UpperArm:
+            return Limb(0.045F, 0.2F, "upper arm");
+        case HumanPart::LowerArm:
+            return Limb(0.04F, 0.19F, "lower arm");
+        case HumanPart::UpperLeg:
+            return Limb(0.06F, 0.24F, "upper leg");
+        case HumanPart::LowerLeg:
+            return Limb(0.05F, 0.2F, "lower leg");
+        case HumanPart::Foot:
+            return Moved(primitives::RoundedBox({0.08F, 0.04F, 0.14F}, 0.015F, 1),
+                         {0.0F, 0.0F, 0.03F}, "foot");
+    }
+    return {};
+}
+
+std::span<const HumanBone> HumanFigureBones() {
+    return kBones;
+}
+
+}  // namespace engine

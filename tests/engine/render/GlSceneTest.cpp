@@ -1,0 +1,240 @@
+// The GL back end drawing a small scene on a real display (Xvfb and Mesa's software GL will
+// do): colours where the meshes are, the sky elsewhere, shadows, viewports, render textures,
+// and its own count of draw calls. Without a display these tests skip.
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderServer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderPlan.h"
+#include "tests/support/TempDir.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define VARNOLT_LSAN 1
+#endif
+#endif
+
+namespace engine::test {
+namespace {
+
+// Mesa's GL driver is loaded with the context and unloaded with the video subsystem; blocks it
+// keeps from its setup, its draws and its teardown show up as leaks of an unknown module that
+// no suppression can name. The leak check is off for the life of a GL world (as the app test
+// of the GL screenshot turns it off for its game); the scene code it runs is the same the null
+// back end's tests check with leaks on.
+class DriverAllocationsIgnored {
+public:
+    DriverAllocationsIgnored() {
+#ifdef VARNOLT_LSAN
+        __lsan_disable();
+#endif
+    }
+    ~DriverAllocationsIgnored() {
+#ifdef VARNOLT_LSAN
+        __lsan_enable();
+#endif
+    }
+    DriverAllocationsIgnored(const DriverAllocationsIgnored&) = delete;
+    DriverAllocationsIgnored& operator=(const DriverAllocationsIgnored&) = delete;
+};
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    int luminance() const { return (r * 3 + g * 6 + b) / 10; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // top row first, as in the PNG
+
+    // x, y in screen pixels with the origin at the lower left, as cameras give them.
+    Rgb At(const Vec3& screen) const {
+        const int x = static_cast<int>(screen.x);
+        const int y = height - 1 - static_cast<int>(screen.y);
+        const size_t i = (static_cast<size_t>(y) * width + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+};
+
+Image ReadImage(const std::filesystem::path& path) {
+    Image image;
+    int channels = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
+    if (data != nullptr) {
+        image.rgba.assign(data, data + static_cast<size_t>(image.width) * image.height * 4);
+        stbi_image_free(data);
+    }
+    return image;
+}
+
+class GlSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            render = &world.AddServer(
+                std::make_unique<GlRenderServer>(GlWindowSettings{"GL scene test", {320, 240}}));
+        } catch (const RenderError& e) {
+            GTEST_SKIP() << "No display for the GL back end (" << e.what()
+                         << "); run the tests under xvfb-run to draw";
+        }
+        world.CreateScene("test");
+        // A sun from +x straight across, so the box's shadow lies beside it in plain view.
+        render->sky().sunDirection = {1.0F, -1.0F, 0.0F};
+        render->sky().fogStart = 500.0F;
+        render->sky().fogEnd = 1000.0F;
+        Add("Ground", MeshShape::Box, {0, -0.5F, 10}, {40, 1, 40}, {0.6F, 0.6F, 0.6F, 1});
+        box = &Add("Box", MeshShape::Box, {0, 0.5F, 6}, {1, 1, 1}, {0.9F, 0.1F, 0.1F, 1});
+        camera = &world.CreateGameObject("Camera").AddComponent<Camera>();
+        camera->transform().SetPosition({0, 3, 0});
+        camera->transform().SetEulerAngles({20, 0, 0});  // looking down at the box
+        camera->backgroundColor = {0.2F, 0.4F, 0.9F, 1};
+    }
+
+    MeshRenderer& Add(const std::string& name, MeshShape shape, const Vec3& at, const Vec3& size,
+                      const Color& color) {
+        GameObject& o = world.CreateGameObject(name);
+        o.transform().SetPosition(at);
+        auto& filter = o.AddComponent<MeshFilter>();
+        filter.shape = shape;
+        filter.size = size;
+        auto& renderer = o.AddComponent<MeshRenderer>();
+        renderer.material.color = color;
+        return renderer;
+    }
+
+    // Draws a few frames and returns the last one as the window showed it.
+    Image Shoot(const std::string& name) {
+        world.Step(1.0F / 60);
+        const std::filesystem::path path =
+            std::filesystem::path(VARNOLT_BINARY_DIR) / "tests" / (name + ".png");
+        render->Screenshot(path);
+        world.Step(1.0F / 60);
+        return ReadImage(path);
+    }
+
+    Vec3 ScreenOf(const Vec3& world3d) const {
+        return camera->WorldToScreenPoint(world3d, render->windowSize());
+    }
+
+    const DriverAllocationsIgnored _driver;  // first in, last out: around the world's whole life
+    World world;
+    GlRenderServer* render = nullptr;
+    MeshRenderer* box = nullptr;
+    Camera* camera = nullptr;
+};
+
+TEST_F(GlSceneTest, TheBoxShowsItsColourOverASkyAndCastsAShadowOnTheGround) {
+    const Image image = Shoot("gl-scene");
+    ASSERT_EQ(image.width, render->windowSize().width);
+
+    // The top takes the sun; the front faces away from it and has the ambient light alone.
+    const Rgb boxTop = image.At(ScreenOf({0, 1.0F, 6.0F}));
+    EXPECT_GT(boxTop.r, 180) << boxTop;
+    EXPECT_GT(boxTop.r, boxTop.g * 3) << boxTop;
+    EXPECT_GT(boxTop.r, boxTop.b * 3) << boxTop;
+    const Rgb boxFront = image.At(ScreenOf({0, 0.5F, 5.5F}));
+    EXPECT_GT(boxFront.r, 60) << boxFront;
+    EXPECT_LT(boxFront.r, boxTop.r * 3 / 4) << boxFront;
+
+    // The top row looks high above the horizon: near the camera's background colour.
+    const Rgb sky = image.At({static_cast<float>(image.width) / 2, image.height - 1.0F, 0});
+    EXPECT_GT(sky.b, 180) << sky;
+    EXPECT_GT(sky.b, sky.r + 60) << sky;
+
+    // The sun comes from +x: the ground just beyond the box's +x side is in its shadow.
+    const Rgb shadow = image.At(ScreenOf({0.9F, 0.0F, 6.0F}));
+    const Rgb lit = image.At(ScreenOf({-1.5F, 0.0F, 6.0F}));
+    EXPECT_LT(shadow.luminance(), lit.luminance() * 3 / 4) << shadow << " against " << lit;
+    EXPECT_NEAR(lit.r, lit.b, 12) << lit;  // grey ground stays grey
+}
+
+TEST_F(GlSceneTest, ItCountsTheDrawCallsThePlanHoldsAndDrawsOnlyTheLayersAsked) {
+    box->gameObject().SetLayer(Layers::kWater);
+    world.Step(1.0F / 60);
+    RenderPlan plan;
+    plan.Build(world, *render);
+    EXPECT_EQ(render->drawCallsMade(), plan.drawCalls());
+    EXPECT_EQ(render->drawCallsMade(), 1 + 2 + 2);  // sky, two meshes, two shadow casters
+
+    camera->cullingMask = LayerMask::Of(0);
+    const Image image = Shoot("gl-scene-masked");
+    const Rgb where = image.At(ScreenOf({0, 1.0F, 6.0F}));
+    EXPECT_LT(where.r, where.g + 30) << "the box's layer is not drawn, yet " << where;
+    EXPECT_EQ(render->drawCallsMade(), 1 + 1 + 1);
+}
+
+TEST_F(GlSceneTest, ASecondCameraFillsItsViewportAndACameraIntoATextureLeavesTheWindowAlone) {
+    auto& corner = world.CreateGameObject("Corner").AddComponent<Camera>();
+    corner.depth = 1;
+    corner.viewport = {0.75F, 0.75F, 0.25F, 0.25F};
+    corner.cullingMask = LayerMask{0};
+    corner.backgroundColor = {0.0F, 1.0F, 0.0F, 1};
+    corner.transform().SetEulerAngles({-90, 0, 0});  // straight up: all of it is the top colour
+
+    render->SetRenderTexture("Closeup", {64, 64});
+    auto& closeup = world.CreateGameObject("Closeup").AddComponent<Camera>();
+    closeup.targetTexture = "Closeup";
+    closeup.depth = -1;
+    closeup.transform().SetPosition({0, 0.5F, 4.5F});  // a metre from the box's face
+
+    const Image image = Shoot("gl-scene-cameras");
+    const Rgb inCorner = image.At({image.width - 2.0F, image.height - 2.0F, 0});
+    EXPECT_GT(inCorner.g, 200) << inCorner;
+    EXPECT_GT(inCorner.g, inCorner.r + inCorner.b + 100) << inCorner;
+    const Rgb besideCorner = image.At({image.width * 0.7F, image.height - 2.0F, 0});
+    EXPECT_LT(besideCorner.g, 200) << besideCorner;
+    // The box is still drawn by the main camera, not covered by the close-up.
+    EXPECT_GT(image.At(ScreenOf({0, 1.0F, 6.0F})).r, 180);
+
+    const RenderTexture* texture = render->FindRenderTexture("Closeup");
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(texture->glTexture, 0U);
+    std::vector<uint8_t> pixels(64 * 64 * 4);
+    glBindTexture(GL_TEXTURE_2D, texture->glTexture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const size_t middle = (32 * 64 + 32) * 4;
+    const Rgb seen{pixels[middle], pixels[middle + 1], pixels[middle + 2]};
+    EXPECT_GT(seen.r, 60) << seen;
+    EXPECT_GT(seen.r, seen.g * 3) << "the close-up should be all box, not " << seen;
+}
+
+TEST_F(GlSceneTest, WaterIsSeenThroughTintedAndItsSurfaceMovesWithTime) {
+    // A black slab on the ground under one end of the pool.
+    Add("Slab", MeshShape::Box, {-2.5F, 0.05F, 9.5F}, {2, 0.1F, 2}, {0, 0, 0, 1});
+    MeshRenderer& water =
+        Add("Water", MeshShape::Plane, {0, 0.3F, 9}, {8, 0, 4}, {0.1F, 0.4F, 0.7F, 0.6F});
+    water.material.water = true;
+    water.gameObject().GetComponent<MeshFilter>()->segments = 16;
+    const Vec3 overSlab = ScreenOf({-2.5F, 0.3F, 9.5F});
+    const Vec3 overGround = ScreenOf({2.5F, 0.3F, 9.5F});
+    const Image first = Shoot("gl-scene-water");
+    const Rgb a = first.At(overGround);
+    EXPECT_GT(a.b, a.r + 30) << "water should be tinted blue, not " << a;
+    EXPECT_LT(first.At(overSlab).luminance(), a.luminance() * 85 / 100)
+        << "the slab should show through the water";
+    for (int i = 0; i < 40; ++i) {
+        world.Step(1.0F / 60);
+    }
+    const Rgb b = Shoot("gl-scene-water-later").At(overGround);
+    EXPECT_NE(a.luminance(), b.luminance()) << a << " then " << b;
+}
+
+}  // namespace
+}  // namespace engine::test

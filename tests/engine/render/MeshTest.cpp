@@ -1,0 +1,235 @@
+// Meshes built on the CPU: primitives, the human figure's parts and our mesh file format.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "engine/render/HumanFigure.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFile.h"
+#include "engine/render/MeshPrimitives.h"
+#include "tests/support/TempDir.h"
+
+namespace engine::test {
+namespace {
+
+namespace prim = engine::primitives;
+
+struct PrimitiveCase {
+    std::string name;
+    std::function<Mesh()> build;
+    Vec3 expectedSize;
+    bool convexAroundOrigin;  // every normal points away from the centre
+};
+
+void PrintTo(const PrimitiveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrimitiveTest : public ::testing::TestWithParam<PrimitiveCase> {};
+
+TEST_P(PrimitiveTest, IsAClosedWellFormedMeshOfTheAskedSize) {
+    const PrimitiveCase& c = GetParam();
+    const Mesh mesh = c.build();
+    ASSERT_FALSE(mesh.empty());
+    ASSERT_EQ(mesh.normals.size(), mesh.positions.size());
+    ASSERT_EQ(mesh.indices.size() % 3, 0U);
+    for (uint32_t index : mesh.indices) {
+        ASSERT_LT(index, mesh.vertexCount());
+    }
+    const Vec3 centre = mesh.bounds.center();
+    for (size_t i = 0; i < mesh.vertexCount(); ++i) {
+        ASSERT_NEAR(glm::length(mesh.normals[i]), 1.0F, 1e-4F) << "vertex " << i;
+        if (c.convexAroundOrigin) {
+            EXPECT_GT(glm::dot(mesh.normals[i], mesh.positions[i] - centre), 0.0F)
+                << "vertex " << i << " faces inwards";
+        }
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(mesh.bounds.size()[axis], c.expectedSize[axis], 1e-4F) << "axis " << axis;
+        EXPECT_NEAR(centre[axis], 0.0F, 1e-4F) << "axis " << axis;
+    }
+    // No degenerate triangle: each spans some area.
+    for (size_t t = 0; t < mesh.indices.size(); t += 3) {
+        const Vec3& a = mesh.positions[mesh.indices[t]];
+        const Vec3& b = mesh.positions[mesh.indices[t + 1]];
+        const Vec3& d = mesh.positions[mesh.indices[t + 2]];
+        ASSERT_GT(glm::length(glm::cross(b - a, d - a)), 1e-9F) << "triangle " << t / 3;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PrimitiveTest,
+    ::testing::Values(
+        PrimitiveCase{"Box",
+                      [] {
+                          return prim::Box({2, 3, 4});
+                      },
+                      {2, 3, 4},
+                      true},
+        PrimitiveCase{"RoundedBox",
+                      [] {
+                          return prim::RoundedBox({2, 1, 4}, 0.3F, 3);
+                      },
+                      {2, 1, 4},
+                      true},
+        PrimitiveCase{"RoundedBoxRadiusClampedToHalfTheThinnestSide",
+                      [] {
+                          return prim::RoundedBox({2, 1, 4}, 5.0F, 2);
+                      },
+                      {2, 1, 4},
+                      true},
+        PrimitiveCase{"Sphere", [] { return prim::Sphere(1.5F, 16); }, {3, 3, 3}, true},
+        PrimitiveCase{"Capsule", [] { return prim::Capsule(0.5F, 3.0F, 12); }, {1, 3, 1}, true},
+        PrimitiveCase{"Cylinder",
+                      [] { return prim::Cylinder(1.0F, 2.0F, 10); },
+                      {2, 2, std::sin(2 * 3.14159265F * 3 / 10) * 2},
+                      true},
+        PrimitiveCase{"Plane",
+                      [] {
+                          return prim::Plane({6, 0, 8}, 4);
+                      },
+                      {6, 0, 8},
+                      false},
+        PrimitiveCase{"Ramp",
+                      [] {
+                          return prim::Ramp({2, 1, 3});
+                      },
+                      {2, 1, 3},
+                      false}),
+    [](const ::testing::TestParamInfo<PrimitiveCase>& info) { return info.param.name; });
+
+TEST(PrimitiveCountTest, SegmentsSetTheDetailAndTooFewAreRaisedToAClosedShape) {
+    EXPECT_EQ(prim::Box({1, 1, 1}).vertexCount(), 24U);
+    EXPECT_EQ(prim::Box({1, 1, 1}).triangleCount(), 12U);
+    // A plane of n by n squares has (n + 1)^2 vertices and 2 n^2 triangles.
+    EXPECT_EQ(prim::Plane({1, 0, 1}, 5).vertexCount(), 36U);
+    EXPECT_EQ(prim::Plane({1, 0, 1}, 5).triangleCount(), 50U);
+    EXPECT_GT(prim::Sphere(1, 24).triangleCount(), prim::Sphere(1, 8).triangleCount());
+    EXPECT_EQ(prim::Sphere(1, 0).triangleCount(), prim::Sphere(1, 3).triangleCount());
+    EXPECT_EQ(prim::Cylinder(1, 1, -4).triangleCount(), prim::Cylinder(1, 1, 3).triangleCount());
+    // The slope of a ramp faces up and back towards -z, where racers come from.
+    const Mesh ramp = prim::Ramp({1, 1, 1});
+    bool slopeFound = false;
+    for (const Vec3& n : ramp.normals) {
+        slopeFound |= n.y > 0.5F && n.z < -0.5F;
+    }
+    EXPECT_TRUE(slopeFound);
+}
+
+TEST(HumanFigureTest, EveryBoneHasAPartMeshAndTheFigureStandsOneUnitTallOnItsOrigin) {
+    const auto bones = HumanFigureBones();
+    ASSERT_EQ(bones.size(), 13U);
+    std::vector<Vec3> jointInFigure;
+    float lowest = 1e9F, highest = -1e9F;
+    for (size_t i = 0; i < bones.size(); ++i) {
+        const HumanBone& bone = bones[i];
+        ASSERT_LT(bone.parent, static_cast<int>(i)) << bone.name << " comes before its parent";
+        const Vec3 joint = bone.joint + (bone.parent >= 0 ? jointInFigure[bone.parent] : Vec3(0));
+        jointInFigure.push_back(joint);
+        const Mesh part = BuildHumanPart(bone.part);
+        ASSERT_FALSE(part.empty()) << bone.name;
+        for (const Vec3& n : part.normals) {
+            ASSERT_NEAR(glm::length(n), 1.0F, 1e-4F) << bone.name;
+        }
+        lowest = std::min(lowest, joint.y + part.bounds.min.y);
+        highest = std::max(highest, joint.y + part.bounds.max.y);
+    }
+    EXPECT_NEAR(lowest, 0.0F, 0.01F);
+    EXPECT_NEAR(highest, 1.0F, 0.05F);
+    // Limbs hang from their joints, so turning the joint swings the whole limb.
+    for (HumanPart limb :
+         {HumanPart::UpperArm, HumanPart::LowerArm, HumanPart::UpperLeg, HumanPart::LowerLeg}) {
+        const Mesh m = BuildHumanPart(limb);
+        EXPECT_LE(m.bounds.max.y, 0.05F);
+        EXPECT_LT(m.bounds.min.y, -0.15F);
+    }
+    // Left limbs on -x, right ones on +x.
+    EXPECT_LT(bones[3].joint.x, 0.0F);
+    EXPECT_EQ(bones[3].name, "UpperArm.L");
+    EXPECT_GT(bones[5].joint.x, 0.0F);
+}
+
+TEST(MeshFileTest, ATriangleFileReadsWithGivenOrComputedUnitNormals) {
+    const Mesh given = ParseMeshFile(R"({"positions": [0,0,0, 1,0,0, 0,0,1],
+        "normals": [0,2,0, 0,1,0, 0,1,0], "indices": [0, 2, 1]})",
+                                     "tri.mesh");
+    EXPECT_EQ(given.vertexCount(), 3U);
+    EXPECT_EQ(given.triangleCount(), 1U);
+    EXPECT_EQ(given.normals[0], Vec3(0, 1, 0));
+    EXPECT_EQ(given.bounds.max, Vec3(1, 0, 1));
+
+    // Without normals, (0,0,0) -> (0,0,1) -> (1,0,0) winds to face +y.
+    const Mesh computed =
+        ParseMeshFile(R"({"positions": [0,0,0, 1,0,0, 0,0,1], "indices": [0, 2, 1]})", "tri.mesh");
+    for (const Vec3& n : computed.normals) {
+        EXPECT_NEAR(n.y, 1.0F, 1e-6F);
+    }
+}
+
+struct BadFileCase {
+    std::string name;
+    std::string text;
+    std::string problem;
+};
+
+class BadMeshFileTest : public ::testing::TestWithParam<BadFileCase> {};
+
+TEST_P(BadMeshFileTest, IsRefusedNamingTheFileAndTheProblem) {
+    try {
+        ParseMeshFile(GetParam().text, "Props/Crate.mesh");
+        FAIL() << "expected a MeshFileError";
+    } catch (const MeshFileError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("Mesh file Props/Crate.mesh: ", 0), 0U) << message;
+        EXPECT_NE(message.find(GetParam().problem), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadMeshFileTest,
+    ::testing::Values(
+        BadFileCase{"NotJson", "{positions", "not valid JSON"},
+        BadFileCase{"NoIndices", R"({"positions": [0,0,0]})", "\"positions\" and \"indices\""},
+        BadFileCase{"PositionsNotInThrees", R"({"positions": [0,0], "indices": []})",
+                    "three per vertex"},
+        BadFileCase{"PositionNotANumber",
+                    R"({"positions": [0,"x",0, 1,0,0, 0,0,1], "indices": [0,1,2]})",
+                    "item 1 is not a finite number"},
+        BadFileCase{"IndexOutOfRange",
+                    R"({"positions": [0,0,0, 1,0,0, 0,0,1], "indices": [0,1,3]})",
+                    "item 2 (3) names no vertex of the 3"},
+        BadFileCase{"NegativeIndex", R"({"positions": [0,0,0, 1,0,0, 0,0,1], "indices": [0,-1,2]})",
+                    "item 1 (-1)"},
+        BadFileCase{"IndicesNotInThrees",
+                    R"({"positions": [0,0,0, 1,0,0, 0,0,1], "indices": [0,1]})",
+                    "three per triangle"},
+        BadFileCase{"NormalsMiscounted",
+                    R"({"positions": [0,0,0, 1,0,0, 0,0,1], "normals": [0,1,0],
+                        "indices": [0,1,2]})",
+                    "\"normals\" has 1 vectors for 3 positions"}),
+    [](const ::testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
+
+TEST(MeshFileTest, AFileThatCannotBeOpenedIsAMeshFileErrorNamingIt) {
+    test_support::TempDir tmp;
+    EXPECT_THROW(
+        {
+            try {
+                LoadMeshFile(tmp / "missing.mesh");
+            } catch (const MeshFileError& e) {
+                EXPECT_NE(std::string(e.what()).find("missing.mesh"), std::string::npos);
+                throw;
+            }
+        },
+        MeshFileError);
+    std::ofstream(tmp / "ok.mesh") << R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,2]})";
+    EXPECT_EQ(LoadMeshFile(tmp / "ok.mesh").triangleCount(), 1U);
+}
+
+}  // namespace
+}  // namespace engine::test

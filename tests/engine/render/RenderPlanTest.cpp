@@ -1,0 +1,270 @@
+// What a frame draws, counted by the null back end: cameras in depth order, culling masks,
+// the view's bounds, passes into render textures, the draw calls a GL frame would make, and
+// mesh filters and renderers bound from templates.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderServer.h"
+#include "engine/render/RenderPlan.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TypeRegistry.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+namespace engine::test {
+namespace {
+
+class RenderPlanTest : public ::testing::Test {
+protected:
+    RenderPlanTest()
+        : render(world.AddServer(std::make_unique<NullRenderServer>(WindowSize{400, 800}))) {
+        world.CreateScene("test");
+    }
+
+    // A camera at the origin looking along +z.
+    Camera& AddCamera(const std::string& name, float depth = 0.0F) {
+        auto& camera = world.CreateGameObject(name).AddComponent<Camera>();
+        camera.depth = depth;
+        return camera;
+    }
+
+    MeshRenderer& AddBox(const std::string& name, const Vec3& at, int layer = 0) {
+        GameObject& o = world.CreateGameObject(name);
+        o.SetLayer(layer);
+        o.transform().SetPosition(at);
+        o.AddComponent<MeshFilter>().shape = MeshShape::Box;
+        return o.AddComponent<MeshRenderer>();
+    }
+
+    const RenderStats& Frame() {
+        world.Step(1.0F / 60);
+        return render.lastFrame();
+    }
+
+    static std::vector<std::string> CameraNames(const RenderStats& stats) {
+        std::vector<std::string> names;
+        for (const CameraStats& c : stats.cameras) {
+            names.push_back(c.name);
+        }
+        return names;
+    }
+
+    World world;
+    NullRenderServer& render;
+};
+
+TEST_F(RenderPlanTest, WithoutACameraNothingIsDrawn) {
+    AddBox("Box", {0, 0, 5});
+    const RenderStats& stats = Frame();
+    EXPECT_EQ(stats.drawCalls, 0);
+    EXPECT_TRUE(stats.cameras.empty());
+}
+
+TEST_F(RenderPlanTest, CamerasDrawInAscendingDepthAndDisabledOrInactiveOnesNot) {
+    AddBox("Box", {0, 0, 5});
+    AddCamera("Front", 2);
+    AddCamera("Back", -1);
+    AddCamera("Middle", 0);
+    AddCamera("AlsoMiddle", 0);
+    AddCamera("Off", -5).SetEnabled(false);
+    AddCamera("Hidden", -6).gameObject().SetActive(false);
+    const RenderStats& stats = Frame();
+    EXPECT_EQ(CameraNames(stats),
+              (std::vector<std::string>{"Back", "Middle", "AlsoMiddle", "Front"}));
+    for (const CameraStats& c : stats.cameras) {
+        EXPECT_EQ(c.objects, 1) << c.name;
+        EXPECT_NE(c.camera.get(), nullptr);
+    }
+}
+
+TEST_F(RenderPlanTest, ACullingMaskDrawsOnlyItsLayers) {
+    AddBox("Ground", {0, 0, 5}, 0);
+    AddBox("Water", {1, 0, 5}, Layers::kWater);
+    AddBox("Hud", {-1, 0, 5}, Layers::kUI);
+    Camera& world3d = AddCamera("World", 0);
+    world3d.cullingMask = LayerMask{LayerMask::Of(0).value | LayerMask::Of(Layers::kWater).value};
+    Camera& hud = AddCamera("Hud", 1);
+    hud.cullingMask = LayerMask::Of(Layers::kUI);
+    Camera& none = AddCamera("Nothing", 2);
+    none.cullingMask = LayerMask{0};
+    const RenderStats& stats = Frame();
+    ASSERT_EQ(stats.cameras.size(), 3U);
+    EXPECT_EQ(stats.cameras[0].objects, 2);
+    EXPECT_EQ(stats.cameras[1].objects, 1);
+    EXPECT_EQ(stats.cameras[2].objects, 0);
+}
+
+TEST_F(RenderPlanTest, OnlyActiveEnabledRenderersWithAMeshInViewAreDrawn) {
+    AddBox("InView", {0, 0, 10});
+    AddBox("Behind", {0, 0, -10});
+    AddBox("FarLeft", {-60, 0, 10});
+    AddBox("BeyondFarPlane", {0, 0, 2000});
+    MeshRenderer& off = AddBox("Off", {0, 1, 10});
+    off.SetEnabled(false);
+    MeshRenderer& inactive = AddBox("Inactive", {0, -1, 10});
+    inactive.gameObject().SetActive(false);
+    AddBox("NoShape", {1, 0, 10}).filter()->shape = MeshShape::None;
+    world.CreateGameObject("NoFilter").AddComponent<MeshRenderer>();
+    AddCamera("Main");
+    EXPECT_EQ(Frame().cameras.at(0).objects, 1);
+
+    off.SetEnabled(true);
+    inactive.gameObject().SetActive(true);
+    EXPECT_EQ(Frame().cameras.at(0).objects, 3);
+    // Destroys take effect before the frame is drawn.
+    world.Destroy(off.gameObject());
+    EXPECT_EQ(Frame().cameras.at(0).objects, 2);
+}
+
+TEST_F(RenderPlanTest, DrawCallsAreTheShadowMapTheSkyAndEveryMesh) {
+    AddBox("Lit", {0, 0, 10});
+    MeshRenderer& glass = AddBox("Glass", {0, 1, 10});
+    glass.material.transparent = true;
+    glass.material.color.a = 0.5F;
+    MeshRenderer& flat = AddBox("NoShadow", {0, 2, 10});
+    flat.castShadows = false;
+    Camera& camera = AddCamera("Main");
+    // Sky, three meshes, one caster (glass and NoShadow cast none).
+    RenderStats stats = Frame();
+    EXPECT_EQ(stats.drawCalls, 1 + 3 + 1);
+    EXPECT_EQ(stats.cameras.at(0).shadowCasters, 1);
+    camera.clearColor = false;  // draws over what was there: no sky
+    EXPECT_EQ(Frame().drawCalls, 3 + 1);
+    camera.viewport = {0.5F, 0.5F, 0.0F, 0.5F};  // no pixels at all
+    EXPECT_EQ(Frame().drawCalls, 0);
+}
+
+TEST_F(RenderPlanTest, BlendedMeshesAreDrawnFarthestFirstAfterTheOpaqueOnes) {
+    for (const float z : {8.0F, 20.0F, 5.0F, 12.0F}) {
+        AddBox("Water" + std::to_string(static_cast<int>(z)), {0, 0, z}).material.water = true;
+    }
+    AddBox("Solid", {0, 0, 30});
+    AddCamera("Main");
+    RenderPlan plan;
+    plan.Build(world, render);
+    ASSERT_EQ(plan.passes().size(), 1U);
+    const CameraPass& pass = plan.passes()[0];
+    ASSERT_EQ(pass.opaque.size(), 1U);
+    std::vector<std::string> order;
+    for (const DrawItem& item : pass.blended) {
+        order.push_back(item.renderer->gameObject().name());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Water20", "Water12", "Water8", "Water5"}));
+}
+
+TEST_F(RenderPlanTest, ACameraIntoARenderTextureUsesItsSizeAndAMissingOneIsReportedOnce) {
+    AddBox("Box", {0, 0, 5});
+    Camera& mirror = AddCamera("Mirror");
+    mirror.targetTexture = "Mirror";
+    AddCamera("Main", 1);
+    LogCapture log;
+    EXPECT_EQ(CameraNames(Frame()), (std::vector<std::string>{"Main"}));
+    Frame();
+    EXPECT_EQ(log.CountErrors(), 1U);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Mirror\", which no one has made"));
+
+    render.SetRenderTexture("Mirror", {128, 64});
+    RenderPlan plan;
+    plan.Build(world, render);
+    ASSERT_EQ(plan.passes().size(), 2U);
+    EXPECT_EQ(plan.passes()[0].target, render.FindRenderTexture("Mirror"));
+    EXPECT_EQ(plan.passes()[0].targetSize, (WindowSize{128, 64}));
+    EXPECT_EQ(plan.passes()[0].pixelRect, Vec4(0, 0, 128, 64));
+    EXPECT_EQ(plan.passes()[1].target, nullptr);
+    EXPECT_EQ(mirror.TargetSize(), (WindowSize{128, 64}));
+    EXPECT_EQ(render.FindRenderTexture("Mirror")->glTexture, 0U);  // the null back end has none
+
+    EXPECT_THROW(render.SetRenderTexture("Mirror", {0, 64}), std::invalid_argument);
+    EXPECT_THROW(render.SetRenderTexture("", {1, 1}), std::invalid_argument);
+    render.RemoveRenderTexture("Mirror");
+    EXPECT_EQ(render.FindRenderTexture("Mirror"), nullptr);
+}
+
+TEST_F(RenderPlanTest, EqualSourcesShareOneMeshAndAChangedFieldBuildsAnother) {
+    MeshFilter& a = *AddBox("A", {0, 0, 5}).filter();
+    MeshFilter& b = *AddBox("B", {0, 0, 5}).filter();
+    ASSERT_NE(a.mesh(), nullptr);
+    EXPECT_EQ(a.mesh(), b.mesh());
+    const Mesh* before = a.mesh();
+    a.size = {4, 1, 1};
+    ASSERT_NE(a.mesh(), before);
+    EXPECT_FLOAT_EQ(a.mesh()->bounds.size().x, 4.0F);
+    EXPECT_EQ(b.mesh(), before);
+    EXPECT_EQ(render.meshes().size(), 2U);
+}
+
+TEST(MeshTemplateTest, FiltersAndRenderersBindFromTemplatesAndABadMeshFileIsReportedNotFatal) {
+    test_support::TempDir dir;
+    dir.Write("Props/Crate.json", R"({"name": "Crate", "layer": "Water", "components": [
+        {"type": "MeshFilter", "shape": "RoundedBox", "size": [2, 1, 3], "radius": 0.2,
+         "segments": 2},
+        {"type": "MeshRenderer", "castShadows": false,
+         "material": {"color": "#FF000080", "transparent": true, "lit": false}}],
+      "children": [
+        {"name": "Rock", "components": [{"type": "MeshFilter", "shape": "File",
+                                         "path": "Meshes/Rock"}, {"type": "MeshRenderer"}]},
+        {"name": "Broken", "components": [{"type": "MeshFilter", "shape": "File",
+                                           "path": "Meshes/Broken"}, {"type": "MeshRenderer"}]},
+        {"name": "Arm", "components": [{"type": "MeshFilter", "shape": "HumanPart",
+                                        "part": "UpperArm"}, {"type": "MeshRenderer"}]}]})");
+    dir.Write("Meshes/Rock.mesh",
+              R"({"positions": [0,0,0, 1,0,0, 0,1,0, 0,0,1], "indices": [0,1,2, 0,2,3, 0,3,1]})");
+    dir.Write("Meshes/Broken.mesh", R"({"positions": [0,0,0], "indices": [0,0,7]})");
+    TypeRegistry registry;
+    RegisterRenderTypes(registry);
+    World world;
+    world.CreateScene("test");
+    auto& render = world.AddServer(std::make_unique<NullRenderServer>());
+    auto& resources = world.AddServer(std::make_unique<Resources>(dir.path(), registry));
+    GameObject& crate = resources.Instantiate(world, *resources.FindTemplate("Props/Crate"));
+    crate.transform().SetPosition({0, 0, 6});
+    world.CreateGameObject("Camera").AddComponent<Camera>();
+
+    auto* filter = crate.GetComponent<MeshFilter>();
+    auto* renderer = crate.GetComponent<MeshRenderer>();
+    ASSERT_NE(filter, nullptr);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(filter->shape, MeshShape::RoundedBox);
+    EXPECT_EQ(filter->size, Vec3(2, 1, 3));
+    EXPECT_FALSE(renderer->castShadows);
+    EXPECT_TRUE(renderer->material.transparent);
+    EXPECT_FALSE(renderer->material.lit);
+    EXPECT_NEAR(renderer->material.color.a, 128.0F / 255.0F, 1e-3F);
+    EXPECT_EQ(crate.layer(), Layers::kWater);
+
+    LogCapture log;
+    world.Step(1.0F / 60);
+    world.Step(1.0F / 60);
+    // Crate, rock and arm are drawn; the broken file draws nothing and is reported once.
+    EXPECT_EQ(render.lastFrame().cameras.at(0).objects, 3);
+    EXPECT_EQ(crate.transform()
+                  .Find("Rock")
+                  ->gameObject()
+                  .GetComponent<MeshFilter>()
+                  ->mesh()
+                  ->triangleCount(),
+              3U);
+    EXPECT_EQ(log.CountErrors(), 1U);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Broken.mesh: \"indices\" item 2 (7)"));
+
+    // A copy draws as its original does.
+    resources.Clone(crate);
+    world.Step(1.0F / 60);
+    EXPECT_EQ(render.lastFrame().cameras.at(0).objects, 6);
+
+    // A missing file is reported by name too.
+    crate.transform().Find("Rock")->gameObject().GetComponent<MeshFilter>()->path = "Meshes/Gone";
+    world.Step(1.0F / 60);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Meshes/Gone.mesh not found"));
+}
+
+}  // namespace
+}  // namespace engine::test
