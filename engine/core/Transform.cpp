@@ -61,13 +61,13 @@ Vec3 Transform::lossyScale() const {
 void Transform::SetPosition(const Vec3& world) {
     const Transform* p = parent();
     _localPosition = p == nullptr ? world : p->InverseTransformPoint(world);
-    ++_version;
+    Touch();
 }
 
 void Transform::SetRotation(const Quat& world) {
     const Transform* p = parent();
     _localRotation = p == nullptr ? world : glm::inverse(p->rotation()) * world;
-    ++_version;
+    Touch();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
@@ -103,15 +103,64 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         GameObject& p = newParent->gameObject();
         owned->_parent = &p;
         p._children.push_back(std::move(owned));
+        CountWatchesInAncestors(_watchesBelow);
     }
-    ++_version;  // a new parent is a new world pose, whatever happens to the local one
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vec3 parentScale = newParent == nullptr ? Vec3(1.0F) : newParent->lossyScale();
         _localScale = worldScale / parentScale;
     }
+    Touch();  // a new parent is a new world pose, whatever happens to the local one
     _owner->RefreshActiveInHierarchy();
+}
+
+void Transform::AddWatch(TransformWatch& watch) {
+    if (watch._watched != nullptr) {
+        watch._watched->RemoveWatch(watch);
+    }
+    watch._watched = this;
+    watch._next = _watches;
+    _watches = &watch;
+    ++_watchesBelow;
+    CountWatchesInAncestors(1);
+}
+
+void Transform::RemoveWatch(TransformWatch& watch) {
+    if (watch._watched != this) {
+        return;
+    }
+    for (TransformWatch** link = &_watches; *link != nullptr; link = &(*link)->_next) {
+        if (*link == &watch) {
+            *link = watch._next;
+            break;
+        }
+    }
+    watch._watched = nullptr;
+    watch._next = nullptr;
+    --_watchesBelow;
+    CountWatchesInAncestors(-1);
+}
+
+void Transform::RaiseWatches() {
+    for (TransformWatch* w = _watches; w != nullptr; w = w->_next) {
+        w->changed = true;
+    }
+    for (const auto& child : _owner->_children) {
+        Transform& t = child->transform();
+        if (t._watchesBelow != 0) {
+            t.RaiseWatches();
+        }
+    }
+}
+
+void Transform::CountWatchesInAncestors(int64_t delta) {
+    if (delta == 0) {
+        return;
+    }
+    for (Transform* t = parent(); t != nullptr; t = t->parent()) {
+        t->_watchesBelow += delta;
+    }
 }
 
 Transform& Transform::root() {

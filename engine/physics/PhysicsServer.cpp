@@ -127,6 +127,13 @@ void EraseOne(std::vector<T*>& list, T* item) {
     }
 }
 
+// Unlinks the record's watch from the collider's transform, before the record goes away.
+void StopWatching(ColliderRecord& rec) {
+    if (Transform* t = rec.watch.watched()) {
+        t->RemoveWatch(rec.watch);
+    }
+}
+
 // Bullet's pools for contact manifolds and collision algorithms, sized for this game: a race
 // has two moving bodies, each touching a few boxes at a time (a manifold and an algorithm or
 // two per pair). Bullet's default of 4,096 of each is 4.6 MB to fill at start-up; a scene that
@@ -151,6 +158,7 @@ struct PhysicsServer::Impl {
             if (rec->object) {
                 world.removeCollisionObject(rec->object.get());
             }
+            StopWatching(*rec);
             rec->collider->_record = nullptr;
         }
         for (auto& rec : bodies) {
@@ -420,7 +428,7 @@ struct Ops {
         rec.desc = c.shapeDesc();
         rec.trigger = c.isTrigger;
         rec.body = body;
-        rec.poseStamp.Take(c.transform());
+        rec.watch.changed = false;
         if (body == nullptr) {
             rec.pose = PoseOf(c.transform());
             rec.world = MakeWorldShape(rec.desc, rec.pose);
@@ -505,22 +513,18 @@ struct Ops {
 
     void SyncCollider(ColliderRecord& rec) const {
         Collider& c = *rec.collider;
-        const Transform& transform = c.gameObject().transform();
-        const ShapeDesc desc = c.shapeDesc();
-        const bool sameShape = desc == rec.desc && c.isTrigger == rec.trigger;
+        const bool sameShape = c.isTrigger == rec.trigger && c.HasShape(rec.desc);
         if (!StaticTree::FiledRight(rec)) {
             statics.Remove(rec);
             statics.Insert(rec);
         }
-        // Most colliders of a level never move: their transforms' versions say so without
-        // reading the pose again.
-        if (sameShape && rec.poseStamp.Matches(transform)) {
+        if (sameShape && !rec.watch.changed) {
             return;
         }
+        rec.watch.changed = false;
         const ShapePose pose = rec.body != nullptr
                                    ? PoseRelativeTo(c.transform(), rec.body->rigidbody->transform())
                                    : PoseOf(c.transform());
-        rec.poseStamp.Take(c.transform());
         if (!sameShape || pose.scale != rec.pose.scale) {
             BodyRecord* body = rec.body;
             Detach(rec);
@@ -646,6 +650,7 @@ void PhysicsServer::RegisterCollider(Collider& collider) {
     rec->server = this;
     rec->slot = _impl->colliders.size();
     collider._record = rec.get();
+    collider.transform().AddWatch(rec->watch);
     ColliderRecord& ref = *rec;
     _impl->colliders.push_back(std::move(rec));
     Rigidbody* rb = NearestBody(collider, nullptr);
@@ -660,6 +665,7 @@ void PhysicsServer::UnregisterCollider(Collider& collider, bool notify) {
     GameObject* bodyObject = rec->body != nullptr ? &rec->body->rigidbody->gameObject() : nullptr;
     Ops{_impl->world, _gravity, _impl->statics}.Detach(*rec);
     collider._record = nullptr;
+    StopWatching(*rec);
     EraseRecord(_impl->colliders, rec);
     // Last: the exit messages may switch other colliders off in turn.
     _impl->triggers.RemoveCollider(collider, bodyObject, notify);
@@ -735,6 +741,7 @@ void PhysicsServer::UnregisterBody(Rigidbody& rigidbody, bool notify) {
             // Torn down with its body: nothing of the hierarchy may be read any more.
             Collider& c = *m->collider;
             c._record = nullptr;
+            StopWatching(*m);
             EraseRecord(_impl->colliders, m);
             _impl->triggers.RemoveCollider(c, nullptr, false);
         }

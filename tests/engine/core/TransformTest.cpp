@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/TransformWatch.h"
 #include "tests/engine/core/CoreTestSupport.h"
 
 namespace engine::test {
@@ -190,6 +191,111 @@ TEST_F(TransformTest, EveryPlacementSetterAndReparentingBumpsTheVersion) {
     parent.transform().SetPosition({9, 9, 9});
     EXPECT_EQ(t.version(), reparented);
     EXPECT_GT(parent.transform().version(), parentBefore);
+}
+
+// A watch stands in for reading the pose again: any change that can move the watched
+// transform must raise it, wherever in the hierarchy it happens, and across reparenting.
+TEST_F(TransformTest, WatchesAreRaisedByEveryMoveOfTheTransformOrAnAncestor) {
+    GameObject& grand = Make("Grand");
+    GameObject& parent = Make("Parent", &grand);
+    GameObject& object = Make("Object", &parent);
+    GameObject& child = Make("Child", &object);
+    GameObject& sibling = Make("Sibling", &parent);
+    GameObject& elsewhere = Make("Elsewhere");
+    TransformWatch watch;
+    TransformWatch second;
+    object.transform().AddWatch(watch);
+    object.transform().AddWatch(second);
+    EXPECT_EQ(watch.watched(), &object.transform());
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool raises;
+    };
+    const std::vector<Case> cases = {
+        {"own position",
+         [&] {
+             object.transform().SetLocalPosition({1, 0, 0});
+         },
+         true},
+        {"parent rotation",
+         [&] {
+             parent.transform().SetLocalEulerAngles({0, 30, 0});
+         },
+         true},
+        {"grandparent scale",
+         [&] {
+             grand.transform().SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"grandparent world position",
+         [&] {
+             grand.transform().SetPosition({0, 3, 0});
+         },
+         true},
+        {"same value again",
+         [&] {
+             parent.transform().SetLocalScale({1, 1, 1});
+         },
+         true},
+        {"a child moved",
+         [&] {
+             child.transform().SetLocalPosition({0, 1, 0});
+         },
+         false},
+        {"a sibling moved",
+         [&] {
+             sibling.transform().SetLocalPosition({0, 1, 0});
+         },
+         false},
+        {"an unrelated root moved",
+         [&] {
+             elsewhere.transform().SetPosition({5, 5, 5});
+         },
+         false},
+        {"reordered", [&] { object.transform().SetAsFirstSibling(); }, false},
+        {"parent reparented", [&] { parent.transform().SetParent(&elsewhere.transform()); }, true},
+        {"new grandparent moved",
+         [&] {
+             elsewhere.transform().SetPosition({1, 1, 1});
+         },
+         true},
+        {"old grandparent moved",
+         [&] {
+             grand.transform().SetPosition({0, 9, 0});
+         },
+         false},
+        {"made a root", [&] { object.transform().SetParent(nullptr, false); }, true},
+        {"old parent moved",
+         [&] {
+             parent.transform().SetPosition({0, 0, 7});
+         },
+         false},
+        {"put under the old grandparent", [&] { object.transform().SetParent(&grand.transform()); },
+         true},
+        {"old grandparent moved again",
+         [&] {
+             grand.transform().SetPosition({0, 1, 0});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        watch.changed = false;
+        second.changed = false;
+        c.change();
+        EXPECT_EQ(watch.changed, c.raises) << c.what;
+        EXPECT_EQ(second.changed, c.raises) << c.what;
+    }
+
+    // A watch taken out hears no more, and the others on the same transform still do.
+    object.transform().RemoveWatch(watch);
+    EXPECT_EQ(watch.watched(), nullptr);
+    watch.changed = false;
+    second.changed = false;
+    grand.transform().SetPosition({0, 2, 0});
+    EXPECT_FALSE(watch.changed);
+    EXPECT_TRUE(second.changed);
+    object.transform().RemoveWatch(second);
 }
 
 TEST_F(TransformTest, FindWalksOneLevelPerSegment) {

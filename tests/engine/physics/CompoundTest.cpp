@@ -119,7 +119,8 @@ TEST_F(StaticMoveTest, ChangesAnywhereUpTheHierarchyReachQueriesAndTriggers) {
     GameObject& parent = world.CreateGameObject("Parent", &grand.transform());
     GameObject& wallObject = world.CreateGameObject("Wall", &parent.transform());
     wallObject.SetActive(false);
-    wallObject.AddComponent<BoxCollider>().size = {4, 4, 1};
+    auto& wall = wallObject.AddComponent<BoxCollider>();
+    wall.size = {4, 4, 1};
     wallObject.SetActive(true);
     GameObject& elsewhere = Make("Elsewhere", {0, 0, 30});
     engine::RaycastHit hit;
@@ -158,8 +159,37 @@ TEST_F(StaticMoveTest, ChangesAnywhereUpTheHierarchyReachQueriesAndTriggers) {
         {"parent turned back", [&] { parent.transform().SetLocalRotation(Quat(1, 0, 0, 0)); }, 28},
         {"parent reparented", [&] { parent.transform().SetParent(&elsewhere.transform(), false); },
          51.5F},
+        {"new grandparent moved",
+         [&] {
+             elsewhere.transform().SetPosition({0, 0, 40});
+         },
+         61.5F},
         {"wall reparented", [&] { wallObject.transform().SetParent(&grand.transform(), false); },
          24},
+        {"old parent moved",
+         [&] {
+             parent.transform().SetLocalPosition({0, 0, 9});
+         },
+         24},
+        {"wall resized, nothing moved",
+         [&] {
+             wall.size = {4, 4, 3};
+         },
+         22},
+        {"wall switched off, moved, switched on",
+         [&] {
+             wall.SetEnabled(false);
+             grand.transform().SetPosition({0, 0, 6});
+             wall.SetEnabled(true);
+         },
+         23},
+        {"wall object deactivated, moved, activated",
+         [&] {
+             wallObject.SetActive(false);
+             wallObject.transform().SetLocalPosition({0, 0, 1});
+             wallObject.SetActive(true);
+         },
+         25},
     };
     EXPECT_NEAR(distanceAhead(), 19.5F, 1e-3F);
     for (const Case& c : cases) {
