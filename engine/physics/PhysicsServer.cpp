@@ -511,6 +511,15 @@ struct Ops {
         rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor() * keepTurn);
     }
 
+    // Whether the record stands as the collider is now: nothing on its way to the root moved,
+    // its fields and its layer are the same. What every step asks of every collider, and the
+    // answer for nearly all of them: kept small enough to go inline.
+    static bool InSync(const ColliderRecord& rec) {
+        const Collider& c = *rec.collider;
+        return !rec.watch.changed && c.isTrigger == rec.trigger && StaticTree::FiledRight(rec) &&
+               c.HasShape(rec.desc);
+    }
+
     void SyncCollider(ColliderRecord& rec) const {
         Collider& c = *rec.collider;
         const bool sameShape = c.isTrigger == rec.trigger && c.HasShape(rec.desc);
@@ -773,7 +782,9 @@ void PhysicsServer::SyncTransforms() {
         ops.SyncBody(*b, 0.0F, false);
     }
     for (auto& c : _impl->colliders) {
-        ops.SyncCollider(*c);
+        if (!Ops::InSync(*c)) {
+            ops.SyncCollider(*c);
+        }
     }
     for (auto& b : _impl->bodies) {
         ops.PlaceMembers(*b);
@@ -789,7 +800,9 @@ void PhysicsServer::Simulate(float dt) {
         ops.SyncBody(*b, dt, true);
     }
     for (auto& c : _impl->colliders) {
-        ops.SyncCollider(*c);
+        if (!Ops::InSync(*c)) {
+            ops.SyncCollider(*c);
+        }
     }
     _impl->world.stepSimulation(dt, 0, dt);
     for (auto& b : _impl->bodies) {
