@@ -58,9 +58,40 @@ Vec3 Transform::lossyScale() const {
     return s;
 }
 
+namespace {
+
+bool PlacesAtIdentity(const Transform& t) {
+    const Vec3& p = t.localPosition();
+    const Quat& q = t.localRotation();
+    const Vec3& s = t.localScale();
+    return p.x == 0.0F && p.y == 0.0F && p.z == 0.0F && q.w == 1.0F && q.x == 0.0F && q.y == 0.0F &&
+           q.z == 0.0F && s.x == 1.0F && s.y == 1.0F && s.z == 1.0F;
+}
+
+// Whether t and each of its ancestors sit exactly at their parent's origin, unturned and
+// unscaled: then t's frame is the world's.
+bool FrameIsTheWorlds(const Transform& t) {
+    for (const Transform* a = &t; a != nullptr; a = a->parent()) {
+        if (!PlacesAtIdentity(*a)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void Transform::SetPosition(const Vec3& world) {
     const Transform* p = parent();
-    _localPosition = p == nullptr ? world : p->InverseTransformPoint(world);
+    if (p == nullptr) {
+        _localPosition = world;
+    } else if (FrameIsTheWorlds(*p)) {
+        // What the inverse of an identity matrix gives, without building and inverting it (a
+        // racer under its level's root moves every step); adding zero makes a zero positive.
+        _localPosition = world + Vec3(0.0F);
+    } else {
+        _localPosition = p->InverseTransformPoint(world);
+    }
     Touch();
 }
 

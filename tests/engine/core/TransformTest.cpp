@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -191,6 +192,50 @@ TEST_F(TransformTest, EveryPlacementSetterAndReparentingBumpsTheVersion) {
     parent.transform().SetPosition({9, 9, 9});
     EXPECT_EQ(t.version(), reparented);
     EXPECT_GT(parent.transform().version(), parentBefore);
+}
+
+// Setting a world position under a parent whose frame is the world's takes a short way: it
+// must be taken only when every ancestor, not just the parent, sits at the identity.
+TEST_F(TransformTest, SetPositionLandsWhereAskedWhateverTheAncestorsAre) {
+    GameObject& grand = Make("Grand");
+    GameObject& parent = Make("Parent", &grand);
+    GameObject& object = Make("Object", &parent);
+    const Vec3 target{3, -2, 7};
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+    };
+    const std::vector<Case> cases = {
+        {"every ancestor at the identity", [] {}},
+        {"grandparent moved",
+         [&] {
+             grand.transform().SetLocalPosition({1, 2, 3});
+         }},
+        {"grandparent turned",
+         [&] {
+             grand.transform().SetLocalPosition({0, 0, 0});
+             grand.transform().SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"grandparent scaled",
+         [&] {
+             grand.transform().SetLocalRotation(Quat(1, 0, 0, 0));
+             grand.transform().SetLocalScale({2, 1, 1});
+         }},
+        {"parent turned, grandparent back at the identity",
+         [&] {
+             grand.transform().SetLocalScale({1, 1, 1});
+             parent.transform().SetLocalEulerAngles({0, 0, 30});
+         }},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        object.transform().SetPosition(target);
+        ExpectNear(object.transform().position(), target, c.what);
+    }
+    parent.transform().SetLocalRotation(Quat(1, 0, 0, 0));
+    object.transform().SetPosition({-0.0F, 1, 2});
+    EXPECT_EQ(object.transform().localPosition(), Vec3(0, 1, 2));
+    EXPECT_FALSE(std::signbit(object.transform().localPosition().x));
 }
 
 // A watch stands in for reading the pose again: any change that can move the watched
