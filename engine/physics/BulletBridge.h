@@ -61,6 +61,7 @@ struct ColliderRecord : ProxyOwner {
     // a level never move, and are then passed over without reading the pose again.
     TransformWatch watch;
     WorldShape world;  // where the shape is in the simulation now
+    Bounds bounds;     // BoundsOf(world), kept with it for the queries and the trigger pass
     std::unique_ptr<btConvexShape> shape;
     float boxRounding = 0.0F;  // a box's collision margin, read from shape
     // Static solid colliders have an object of their own; the solid colliders of a body are

@@ -298,7 +298,7 @@ struct Ops {
         b.memberLayers = 0;
         auto merge = [&](const ColliderRecord* rec) {
             b.memberLayers |= 1U << (rec->collider->gameObject().layer() & 31);
-            const Bounds box = BoundsOf(rec->world);
+            const Bounds& box = rec->bounds;
             if (!b.hasBounds) {
                 b.bounds = box;
                 b.hasBounds = true;
@@ -432,6 +432,7 @@ struct Ops {
         if (body == nullptr) {
             rec.pose = PoseOf(c.transform());
             rec.world = MakeWorldShape(rec.desc, rec.pose);
+            rec.bounds = BoundsOf(rec.world);
             BuildShape(rec);
             if (!rec.trigger) {
                 AddOwnObject(rec);
@@ -444,6 +445,7 @@ struct Ops {
         rec.localToBody = TransformOf(inBody);
         rec.world = inBody;
         PlaceWorldShape(rec.world, body->body->getWorldTransform() * rec.localToBody);
+        rec.bounds = BoundsOf(rec.world);
         BuildShape(rec);
         if (rec.trigger) {
             body->triggers.push_back(&rec);
@@ -461,9 +463,11 @@ struct Ops {
         const btTransform& t = b.body->getWorldTransform();
         for (ColliderRecord* rec : b.solids) {
             PlaceWorldShape(rec->world, t * rec->localToBody);
+            rec->bounds = BoundsOf(rec->world);
         }
         for (ColliderRecord* rec : b.triggers) {
             PlaceWorldShape(rec->world, t * rec->localToBody);
+            rec->bounds = BoundsOf(rec->world);
         }
         RefreshBounds(b);
     }
@@ -546,6 +550,7 @@ struct Ops {
         rec.pose = pose;
         if (rec.body == nullptr) {
             rec.world = MakeWorldShape(rec.desc, rec.pose);
+            rec.bounds = BoundsOf(rec.world);
             if (rec.object) {
                 rec.object->setWorldTransform(TransformOf(rec.world));
                 world.updateSingleAabb(rec.object.get());
@@ -820,12 +825,12 @@ void PhysicsServer::DetectTriggers() {
     for (auto& bp : _impl->bodies) {
         BodyRecord& body = *bp;
         auto look = [&](ColliderRecord& mine) {
-            const Bounds box = BoundsOf(mine.world);
+            const Bounds& box = mine.bounds;
             const int myLayer = mine.collider->gameObject().layer();
             auto consider = [&](ColliderRecord& other) {
                 if ((!mine.trigger && !other.trigger) || other.body == &body ||
                     !LayersCollide(myLayer, other.collider->gameObject().layer()) ||
-                    !box.Intersects(BoundsOf(other.world)) || !ShapesOverlap(mine, other)) {
+                    !box.Intersects(other.bounds) || !ShapesOverlap(mine, other)) {
                     return;
                 }
                 tracker.Add(*mine.collider, *other.collider);
@@ -1009,8 +1014,7 @@ int PhysicsServer::OverlapSphereNonAlloc(const Vec3& center, float radius, Colli
     // The same test as the trigger pass: a ball that touches a shape does not overlap it, and
     // boxes have the rounded edges they collide with.
     auto test = [&](const ColliderRecord& rec) {
-        if (count >= capacity || !Accepts(rec, mask, withTriggers) ||
-            !box.Intersects(BoundsOf(rec.world))) {
+        if (count >= capacity || !Accepts(rec, mask, withTriggers) || !box.Intersects(rec.bounds)) {
             return;
         }
         if (RoundOverlaps(ball, rec.world, rec.boxRounding)) {
