@@ -34,10 +34,29 @@ Mat4 Transform::worldToLocalMatrix() const {
     return glm::inverse(localToWorldMatrix());
 }
 
+namespace {
+
+bool Unturned(const Quat& q) {
+    return q.w == 1.0F && q.x == 0.0F && q.y == 0.0F && q.z == 0.0F;
+}
+
+bool Unscaled(const Vec3& s) {
+    return s.x == 1.0F && s.y == 1.0F && s.z == 1.0F;
+}
+
+}  // namespace
+
+// An ancestor that is not turned or scaled (a level's root, a plain holder) only shifts: the
+// rotation by an identity quaternion and the product with a unit scale are left out, they
+// give the same values up to the sign of a zero.
 Vec3 Transform::position() const {
     Vec3 p = _localPosition;
     for (const Transform* t = parent(); t != nullptr; t = t->parent()) {
-        p = t->_localPosition + t->_localRotation * (t->_localScale * p);
+        if (Unturned(t->_localRotation) && Unscaled(t->_localScale)) {
+            p = t->_localPosition + p;
+        } else {
+            p = t->_localPosition + t->_localRotation * (t->_localScale * p);
+        }
     }
     return p;
 }
@@ -45,7 +64,9 @@ Vec3 Transform::position() const {
 Quat Transform::rotation() const {
     Quat q = _localRotation;
     for (const Transform* t = parent(); t != nullptr; t = t->parent()) {
-        q = t->_localRotation * q;
+        if (!Unturned(t->_localRotation)) {
+            q = t->_localRotation * q;
+        }
     }
     return q;
 }

@@ -71,6 +71,45 @@ TEST_F(TransformTest, WorldPlacementComposesThroughTheParentChain) {
     ExpectSameRotation(leaf.transform().rotation(), Quat(1, 0, 0, 0), "set world rotation");
 }
 
+// Ancestors that only shift take a short way through position() and rotation(): every mix
+// of shifted, turned and scaled ancestors must still agree with the world matrix (scales are
+// uniform, so that the matrix's directions are the rotation's).
+TEST_F(TransformTest, WorldPoseAgreesWithTheMatrixForEveryKindOfAncestor) {
+    struct Placement {
+        const char* what;
+        Vec3 position;
+        Vec3 euler;
+        Vec3 scale;
+    };
+    const std::vector<Placement> kinds = {
+        {"identity", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {"shifted", {1, -2, 3}, {0, 0, 0}, {1, 1, 1}},
+        {"scaled", {0, 0, 0}, {0, 0, 0}, {2, 2, 2}},
+        {"turned", {0, 0, 0}, {10, 70, -20}, {1, 1, 1}},
+        {"shifted and scaled", {4, 0, -1}, {0, 0, 0}, {0.5F, 0.5F, 0.5F}},
+    };
+    for (const Placement& outer : kinds) {
+        for (const Placement& inner : kinds) {
+            GameObject& root = Make("Root");
+            GameObject& mid = Make("Mid", &root);
+            GameObject& leaf = Make("Leaf", &mid);
+            for (auto [object, placement] : {std::pair{&root, &outer}, std::pair{&mid, &inner}}) {
+                object->transform().SetLocalPosition(placement->position);
+                object->transform().SetLocalEulerAngles(placement->euler);
+                object->transform().SetLocalScale(placement->scale);
+            }
+            leaf.transform().SetLocalPosition({0.5F, 1, -2});
+            leaf.transform().SetLocalEulerAngles({0, 30, 0});
+            const std::string what = std::string(outer.what) + " / " + inner.what;
+            const Mat4 m = leaf.transform().localToWorldMatrix();
+            ExpectNear(leaf.transform().position(), Vec3(m[3]), what.c_str());
+            ExpectNear(leaf.transform().forward(), glm::normalize(Vec3(m * Vec4(kForward, 0.0F))),
+                       what.c_str());
+            world.DestroyImmediate(root);
+        }
+    }
+}
+
 struct ReparentCase {
     const char* name;
     bool worldPositionStays;
