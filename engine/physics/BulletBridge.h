@@ -69,6 +69,9 @@ struct ColliderRecord : ProxyOwner {
     // resolves has a trigger in it, the server works their overlaps out itself.
     std::unique_ptr<btCollisionObject> object;
     btTransform localToBody = btTransform::getIdentity();
+    // A body member's world basis when its rotation and box were last worked out.
+    btMatrix3x3 placedBasis = btMatrix3x3::getIdentity();
+    bool placedBasisKnown = false;
     int childIndex = -1;
     btDbvtNode* leaf = nullptr;  // a static collider's place in the server's StaticTree
     int treeLayer = 0;           // the tree it is filed under there (layer, solid or trigger)

@@ -444,8 +444,8 @@ struct Ops {
         const WorldShape inBody = MakeWorldShape(rec.desc, rec.pose);
         rec.localToBody = TransformOf(inBody);
         rec.world = inBody;
-        PlaceWorldShape(rec.world, body->body->getWorldTransform() * rec.localToBody);
-        rec.bounds = BoundsOf(rec.world);
+        rec.placedBasisKnown = false;
+        PlaceMember(rec, body->body->getWorldTransform());
         BuildShape(rec);
         if (rec.trigger) {
             body->triggers.push_back(&rec);
@@ -462,14 +462,28 @@ struct Ops {
     void PlaceMembers(BodyRecord& b) const {
         const btTransform& t = b.body->getWorldTransform();
         for (ColliderRecord* rec : b.solids) {
-            PlaceWorldShape(rec->world, t * rec->localToBody);
-            rec->bounds = BoundsOf(rec->world);
+            PlaceMember(*rec, t);
         }
         for (ColliderRecord* rec : b.triggers) {
-            PlaceWorldShape(rec->world, t * rec->localToBody);
-            rec->bounds = BoundsOf(rec->world);
+            PlaceMember(*rec, t);
         }
         RefreshBounds(b);
+    }
+
+    // Puts a body's member where the body's pose takes it. While the member's turn in the
+    // world stays the same (a racer cannot turn), so do its rotation and the size of its box,
+    // which are then kept rather than worked out again: only the origin moves.
+    static void PlaceMember(ColliderRecord& rec, const btTransform& body) {
+        const btTransform placed = body * rec.localToBody;
+        if (rec.placedBasisKnown && placed.getBasis() == rec.placedBasis) {
+            rec.world.origin = ToVec(placed.getOrigin());
+            rec.bounds.center = rec.world.origin;
+            return;
+        }
+        PlaceWorldShape(rec.world, placed);
+        rec.bounds = BoundsOf(rec.world);
+        rec.placedBasis = placed.getBasis();
+        rec.placedBasisKnown = true;
     }
 
     void Teleport(BodyRecord& b, const Vec3& position, const Quat& rotation) const {
