@@ -34,10 +34,29 @@ Mat4 Transform::worldToLocalMatrix() const {
     return glm::inverse(localToWorldMatrix());
 }
 
+namespace {
+
+bool Unturned(const Quat& q) {
+    return q.w == 1.0F && q.x == 0.0F && q.y == 0.0F && q.z == 0.0F;
+}
+
+bool Unscaled(const Vec3& s) {
+    return s.x == 1.0F && s.y == 1.0F && s.z == 1.0F;
+}
+
+}  // namespace
+
+// An ancestor that is not turned or scaled (a level's root, a plain holder) only shifts: the
+// rotation by an identity quaternion and the product with a unit scale are left out, they
+// give the same values up to the sign of a zero.
 Vec3 Transform::position() const {
     Vec3 p = _localPosition;
     for (const Transform* t = parent(); t != nullptr; t = t->parent()) {
-        p = t->_localPosition + t->_localRotation * (t->_localScale * p);
+        if (Unturned(t->_localRotation) && Unscaled(t->_localScale)) {
+            p = t->_localPosition + p;
+        } else {
+            p = t->_localPosition + t->_localRotation * (t->_localScale * p);
+        }
     }
     return p;
 }
@@ -45,7 +64,9 @@ Vec3 Transform::position() const {
 Quat Transform::rotation() const {
     Quat q = _localRotation;
     for (const Transform* t = parent(); t != nullptr; t = t->parent()) {
-        q = t->_localRotation * q;
+        if (!Unturned(t->_localRotation)) {
+            q = t->_localRotation * q;
+        }
     }
     return q;
 }
@@ -58,16 +79,47 @@ Vec3 Transform::lossyScale() const {
     return s;
 }
 
+namespace {
+
+bool PlacesAtIdentity(const Transform& t) {
+    const Vec3& p = t.localPosition();
+    const Quat& q = t.localRotation();
+    const Vec3& s = t.localScale();
+    return p.x == 0.0F && p.y == 0.0F && p.z == 0.0F && q.w == 1.0F && q.x == 0.0F && q.y == 0.0F &&
+           q.z == 0.0F && s.x == 1.0F && s.y == 1.0F && s.z == 1.0F;
+}
+
+// Whether t and each of its ancestors sit exactly at their parent's origin, unturned and
+// unscaled: then t's frame is the world's.
+bool FrameIsTheWorlds(const Transform& t) {
+    for (const Transform* a = &t; a != nullptr; a = a->parent()) {
+        if (!PlacesAtIdentity(*a)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void Transform::SetPosition(const Vec3& world) {
     const Transform* p = parent();
-    _localPosition = p == nullptr ? world : p->InverseTransformPoint(world);
-    ++_version;
+    if (p == nullptr) {
+        _localPosition = world;
+    } else if (FrameIsTheWorlds(*p)) {
+        // What the inverse of an identity matrix gives, without building and inverting it (a
+        // racer under its level's root moves every step); adding zero makes a zero positive.
+        _localPosition = world + Vec3(0.0F);
+    } else {
+        _localPosition = p->InverseTransformPoint(world);
+    }
+    Touch();
 }
 
 void Transform::SetRotation(const Quat& world) {
     const Transform* p = parent();
     _localRotation = p == nullptr ? world : glm::inverse(p->rotation()) * world;
-    ++_version;
+    Touch();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
@@ -103,15 +155,64 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         GameObject& p = newParent->gameObject();
         owned->_parent = &p;
         p._children.push_back(std::move(owned));
+        CountWatchesInAncestors(_watchesBelow);
     }
-    ++_version;  // a new parent is a new world pose, whatever happens to the local one
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vec3 parentScale = newParent == nullptr ? Vec3(1.0F) : newParent->lossyScale();
         _localScale = worldScale / parentScale;
     }
+    Touch();  // a new parent is a new world pose, whatever happens to the local one
     _owner->RefreshActiveInHierarchy();
+}
+
+void Transform::AddWatch(TransformWatch& watch) {
+    if (watch._watched != nullptr) {
+        watch._watched->RemoveWatch(watch);
+    }
+    watch._watched = this;
+    watch._next = _watches;
+    _watches = &watch;
+    ++_watchesBelow;
+    CountWatchesInAncestors(1);
+}
+
+void Transform::RemoveWatch(TransformWatch& watch) {
+    if (watch._watched != this) {
+        return;
+    }
+    for (TransformWatch** link = &_watches; *link != nullptr; link = &(*link)->_next) {
+        if (*link == &watch) {
+            *link = watch._next;
+            break;
+        }
+    }
+    watch._watched = nullptr;
+    watch._next = nullptr;
+    --_watchesBelow;
+    CountWatchesInAncestors(-1);
+}
+
+void Transform::RaiseWatches() {
+    for (TransformWatch* w = _watches; w != nullptr; w = w->_next) {
+        w->changed = true;
+    }
+    for (const auto& child : _owner->_children) {
+        Transform& t = child->transform();
+        if (t._watchesBelow != 0) {
+            t.RaiseWatches();
+        }
+    }
+}
+
+void Transform::CountWatchesInAncestors(int64_t delta) {
+    if (delta == 0) {
+        return;
+    }
+    for (Transform* t = parent(); t != nullptr; t = t->parent()) {
+        t->_watchesBelow += delta;
+    }
 }
 
 Transform& Transform::root() {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/core/TransformWatch.h"
 
 namespace engine {
 
@@ -24,15 +25,15 @@ public:
     const Vec3& localScale() const { return _localScale; }
     void SetLocalPosition(const Vec3& v) {
         _localPosition = v;
-        ++_version;
+        Touch();
     }
     void SetLocalRotation(const Quat& q) {
         _localRotation = q;
-        ++_version;
+        Touch();
     }
     void SetLocalScale(const Vec3& v) {
         _localScale = v;
-        ++_version;
+        Touch();
     }
     Vec3 localEulerAngles() const { return ToEulerDegrees(_localRotation); }
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
@@ -41,6 +42,11 @@ public:
     // a cache of something derived from the world pose can tell it is still good: the pose is
     // unchanged while this transform and every ancestor keep their versions.
     uint64_t version() const { return _version; }
+
+    // Raises watch.changed whenever this transform's world placement may change, from now
+    // until RemoveWatch. A transform holds any number of watches; a watch one transform.
+    void AddWatch(TransformWatch& watch);
+    void RemoveWatch(TransformWatch& watch);
 
     Vec3 position() const;
     Quat rotation() const;
@@ -79,11 +85,27 @@ public:
     void SetAsLastSibling();
 
 private:
+    friend class World;
+
+    void Touch() {
+        ++_version;
+        if (_watchesBelow != 0) {
+            RaiseWatches();
+        }
+    }
+    void RaiseWatches();
+    // Adds delta to the count of watches below every ancestor (not this transform).
+    void CountWatchesInAncestors(int64_t delta);
+
     GameObject* _owner;
     Vec3 _localPosition{0.0F};
     Quat _localRotation{1.0F, 0.0F, 0.0F, 0.0F};
     Vec3 _localScale{1.0F};
     uint64_t _version = 0;
+    TransformWatch* _watches = nullptr;
+    // The watches on this transform and its descendants: a move walks down only where some
+    // transform is watched, and not at all below an unwatched one.
+    int64_t _watchesBelow = 0;
 };
 
 }  // namespace engine

@@ -52,6 +52,8 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
                            [&](const auto& p) { return p.get() == &object; });
     std::unique_ptr<GameObject> owned = std::move(*it);
     owner->erase(it);
+    // The old ancestors no longer see the watches below this object.
+    object.transform().CountWatchesInAncestors(-object.transform()._watchesBelow);
     object._parent = nullptr;
     object._scene = nullptr;
     return owned;

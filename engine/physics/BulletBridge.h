@@ -13,6 +13,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TransformWatch.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace engine {
@@ -47,45 +48,6 @@ struct ProxyOwner {
     size_t slot = 0;  // place in the server's list of records
 };
 
-// A transform and its ancestors, nearest first, with their versions as they were when a
-// pose was read from them: while every version still matches, that pose still stands and
-// need not be read again. Too deep a hierarchy is not stamped and always counts as changed.
-class PoseStamp {
-public:
-    void Take(const Transform& transform) {
-        int depth = 0;
-        for (const Transform* t = &transform; t != nullptr; t = t->parent(), ++depth) {
-            if (depth == kMaxDepth) {
-                _depth = -1;
-                return;
-            }
-            _chain[static_cast<size_t>(depth)] = t;
-            _versions[static_cast<size_t>(depth)] = t->version();
-        }
-        _depth = depth;
-    }
-    // Checked nearest first, and that is what keeps the walk safe: a transform whose version
-    // held was not reparented, so the next one down the list is still its (living) parent,
-    // and the last one is still a root.
-    bool Matches(const Transform& transform) const {
-        if (_depth <= 0 || _chain[0] != &transform) {
-            return false;
-        }
-        for (size_t i = 0; i < static_cast<size_t>(_depth); ++i) {
-            if (_chain[i]->version() != _versions[i]) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-private:
-    static constexpr int kMaxDepth = 8;
-    std::array<const Transform*, kMaxDepth> _chain{};
-    std::array<uint64_t, kMaxDepth> _versions{};
-    int _depth = -1;
-};
-
 struct BodyRecord;
 
 struct ColliderRecord : ProxyOwner {
@@ -94,9 +56,12 @@ struct ColliderRecord : ProxyOwner {
     BodyRecord* body = nullptr;  // none: static
     ShapeDesc desc;
     bool trigger = false;
-    ShapePose pose;       // the object's pose the shape was last placed from
-    PoseStamp poseStamp;  // the transforms' versions when pose was read
-    WorldShape world;     // where the shape is in the simulation now
+    ShapePose pose;  // the object's pose the shape was last placed from
+    // Raised when the object or an ancestor has moved since pose was read: most colliders of
+    // a level never move, and are then passed over without reading the pose again.
+    TransformWatch watch;
+    WorldShape world;  // where the shape is in the simulation now
+    Bounds bounds;     // BoundsOf(world), kept with it for the queries and the trigger pass
     std::unique_ptr<btConvexShape> shape;
     float boxRounding = 0.0F;  // a box's collision margin, read from shape
     // Static solid colliders have an object of their own; the solid colliders of a body are
@@ -104,6 +69,9 @@ struct ColliderRecord : ProxyOwner {
     // resolves has a trigger in it, the server works their overlaps out itself.
     std::unique_ptr<btCollisionObject> object;
     btTransform localToBody = btTransform::getIdentity();
+    // A body member's world basis when its rotation and box were last worked out.
+    btMatrix3x3 placedBasis = btMatrix3x3::getIdentity();
+    bool placedBasisKnown = false;
     int childIndex = -1;
     btDbvtNode* leaf = nullptr;  // a static collider's place in the server's StaticTree
     int treeLayer = 0;           // the tree it is filed under there (layer, solid or trigger)

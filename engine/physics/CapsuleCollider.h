@@ -18,6 +18,7 @@ public:
 
     static void Describe(TypeBuilder& t);
     ShapeDesc shapeDesc() const override;
+    bool HasShape(const ShapeDesc& desc) const override;
 };
 
 }  // namespace engine

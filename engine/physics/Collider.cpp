@@ -66,6 +66,10 @@ ShapeDesc BoxCollider::shapeDesc() const {
     return d;
 }
 
+bool BoxCollider::HasShape(const ShapeDesc& d) const {
+    return d.kind == ShapeKind::Box && d.center == center && d.size == size;
+}
+
 void SphereCollider::Describe(TypeBuilder& t) {
     Collider::Describe(t);
     t.Field("radius", &SphereCollider::radius);
@@ -77,6 +81,10 @@ ShapeDesc SphereCollider::shapeDesc() const {
     d.center = center;
     d.radius = radius;
     return d;
+}
+
+bool SphereCollider::HasShape(const ShapeDesc& d) const {
+    return d.kind == ShapeKind::Sphere && d.center == center && d.radius == radius;
 }
 
 void CapsuleCollider::Describe(TypeBuilder& t) {
@@ -94,6 +102,11 @@ ShapeDesc CapsuleCollider::shapeDesc() const {
     d.height = height;
     d.direction = direction;
     return d;
+}
+
+bool CapsuleCollider::HasShape(const ShapeDesc& d) const {
+    return d.kind == ShapeKind::Capsule && d.center == center && d.radius == radius &&
+           d.height == height && d.direction == direction;
 }
 
 }  // namespace engine

@@ -40,6 +40,9 @@ public:
 
     // The shape this collider asks for, in its object's local space.
     virtual ShapeDesc shapeDesc() const = 0;
+    // Whether shapeDesc() would give desc, told without building one: the physics sync asks
+    // it of every collider at every step.
+    virtual bool HasShape(const ShapeDesc& desc) const = 0;
 
     void OnEnable() override;
     void OnDisable() override;

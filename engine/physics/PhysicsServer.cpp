@@ -127,6 +127,13 @@ void EraseOne(std::vector<T*>& list, T* item) {
     }
 }
 
+// Unlinks the record's watch from the collider's transform, before the record goes away.
+void StopWatching(ColliderRecord& rec) {
+    if (Transform* t = rec.watch.watched()) {
+        t->RemoveWatch(rec.watch);
+    }
+}
+
 // Bullet's pools for contact manifolds and collision algorithms, sized for this game: a race
 // has two moving bodies, each touching a few boxes at a time (a manifold and an algorithm or
 // two per pair). Bullet's default of 4,096 of each is 4.6 MB to fill at start-up; a scene that
@@ -151,6 +158,7 @@ struct PhysicsServer::Impl {
             if (rec->object) {
                 world.removeCollisionObject(rec->object.get());
             }
+            StopWatching(*rec);
             rec->collider->_record = nullptr;
         }
         for (auto& rec : bodies) {
@@ -290,7 +298,7 @@ struct Ops {
         b.memberLayers = 0;
         auto merge = [&](const ColliderRecord* rec) {
             b.memberLayers |= 1U << (rec->collider->gameObject().layer() & 31);
-            const Bounds box = BoundsOf(rec->world);
+            const Bounds& box = rec->bounds;
             if (!b.hasBounds) {
                 b.bounds = box;
                 b.hasBounds = true;
@@ -420,10 +428,11 @@ struct Ops {
         rec.desc = c.shapeDesc();
         rec.trigger = c.isTrigger;
         rec.body = body;
-        rec.poseStamp.Take(c.transform());
+        rec.watch.changed = false;
         if (body == nullptr) {
             rec.pose = PoseOf(c.transform());
             rec.world = MakeWorldShape(rec.desc, rec.pose);
+            rec.bounds = BoundsOf(rec.world);
             BuildShape(rec);
             if (!rec.trigger) {
                 AddOwnObject(rec);
@@ -435,7 +444,8 @@ struct Ops {
         const WorldShape inBody = MakeWorldShape(rec.desc, rec.pose);
         rec.localToBody = TransformOf(inBody);
         rec.world = inBody;
-        PlaceWorldShape(rec.world, body->body->getWorldTransform() * rec.localToBody);
+        rec.placedBasisKnown = false;
+        PlaceMember(rec, body->body->getWorldTransform());
         BuildShape(rec);
         if (rec.trigger) {
             body->triggers.push_back(&rec);
@@ -452,12 +462,28 @@ struct Ops {
     void PlaceMembers(BodyRecord& b) const {
         const btTransform& t = b.body->getWorldTransform();
         for (ColliderRecord* rec : b.solids) {
-            PlaceWorldShape(rec->world, t * rec->localToBody);
+            PlaceMember(*rec, t);
         }
         for (ColliderRecord* rec : b.triggers) {
-            PlaceWorldShape(rec->world, t * rec->localToBody);
+            PlaceMember(*rec, t);
         }
         RefreshBounds(b);
+    }
+
+    // Puts a body's member where the body's pose takes it. While the member's turn in the
+    // world stays the same (a racer cannot turn), so do its rotation and the size of its box,
+    // which are then kept rather than worked out again: only the origin moves.
+    static void PlaceMember(ColliderRecord& rec, const btTransform& body) {
+        const btTransform placed = body * rec.localToBody;
+        if (rec.placedBasisKnown && placed.getBasis() == rec.placedBasis) {
+            rec.world.origin = ToVec(placed.getOrigin());
+            rec.bounds.center = rec.world.origin;
+            return;
+        }
+        PlaceWorldShape(rec.world, placed);
+        rec.bounds = BoundsOf(rec.world);
+        rec.placedBasis = placed.getBasis();
+        rec.placedBasisKnown = true;
     }
 
     void Teleport(BodyRecord& b, const Vec3& position, const Quat& rotation) const {
@@ -503,24 +529,29 @@ struct Ops {
         rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor() * keepTurn);
     }
 
+    // Whether the record stands as the collider is now: nothing on its way to the root moved,
+    // its fields and its layer are the same. What every step asks of every collider, and the
+    // answer for nearly all of them: kept small enough to go inline.
+    static bool InSync(const ColliderRecord& rec) {
+        const Collider& c = *rec.collider;
+        return !rec.watch.changed && c.isTrigger == rec.trigger && StaticTree::FiledRight(rec) &&
+               c.HasShape(rec.desc);
+    }
+
     void SyncCollider(ColliderRecord& rec) const {
         Collider& c = *rec.collider;
-        const Transform& transform = c.gameObject().transform();
-        const ShapeDesc desc = c.shapeDesc();
-        const bool sameShape = desc == rec.desc && c.isTrigger == rec.trigger;
+        const bool sameShape = c.isTrigger == rec.trigger && c.HasShape(rec.desc);
         if (!StaticTree::FiledRight(rec)) {
             statics.Remove(rec);
             statics.Insert(rec);
         }
-        // Most colliders of a level never move: their transforms' versions say so without
-        // reading the pose again.
-        if (sameShape && rec.poseStamp.Matches(transform)) {
+        if (sameShape && !rec.watch.changed) {
             return;
         }
+        rec.watch.changed = false;
         const ShapePose pose = rec.body != nullptr
                                    ? PoseRelativeTo(c.transform(), rec.body->rigidbody->transform())
                                    : PoseOf(c.transform());
-        rec.poseStamp.Take(c.transform());
         if (!sameShape || pose.scale != rec.pose.scale) {
             BodyRecord* body = rec.body;
             Detach(rec);
@@ -533,6 +564,7 @@ struct Ops {
         rec.pose = pose;
         if (rec.body == nullptr) {
             rec.world = MakeWorldShape(rec.desc, rec.pose);
+            rec.bounds = BoundsOf(rec.world);
             if (rec.object) {
                 rec.object->setWorldTransform(TransformOf(rec.world));
                 world.updateSingleAabb(rec.object.get());
@@ -646,6 +678,7 @@ void PhysicsServer::RegisterCollider(Collider& collider) {
     rec->server = this;
     rec->slot = _impl->colliders.size();
     collider._record = rec.get();
+    collider.transform().AddWatch(rec->watch);
     ColliderRecord& ref = *rec;
     _impl->colliders.push_back(std::move(rec));
     Rigidbody* rb = NearestBody(collider, nullptr);
@@ -660,6 +693,7 @@ void PhysicsServer::UnregisterCollider(Collider& collider, bool notify) {
     GameObject* bodyObject = rec->body != nullptr ? &rec->body->rigidbody->gameObject() : nullptr;
     Ops{_impl->world, _gravity, _impl->statics}.Detach(*rec);
     collider._record = nullptr;
+    StopWatching(*rec);
     EraseRecord(_impl->colliders, rec);
     // Last: the exit messages may switch other colliders off in turn.
     _impl->triggers.RemoveCollider(collider, bodyObject, notify);
@@ -735,6 +769,7 @@ void PhysicsServer::UnregisterBody(Rigidbody& rigidbody, bool notify) {
             // Torn down with its body: nothing of the hierarchy may be read any more.
             Collider& c = *m->collider;
             c._record = nullptr;
+            StopWatching(*m);
             EraseRecord(_impl->colliders, m);
             _impl->triggers.RemoveCollider(c, nullptr, false);
         }
@@ -766,7 +801,9 @@ void PhysicsServer::SyncTransforms() {
         ops.SyncBody(*b, 0.0F, false);
     }
     for (auto& c : _impl->colliders) {
-        ops.SyncCollider(*c);
+        if (!Ops::InSync(*c)) {
+            ops.SyncCollider(*c);
+        }
     }
     for (auto& b : _impl->bodies) {
         ops.PlaceMembers(*b);
@@ -782,7 +819,9 @@ void PhysicsServer::Simulate(float dt) {
         ops.SyncBody(*b, dt, true);
     }
     for (auto& c : _impl->colliders) {
-        ops.SyncCollider(*c);
+        if (!Ops::InSync(*c)) {
+            ops.SyncCollider(*c);
+        }
     }
     _impl->world.stepSimulation(dt, 0, dt);
     for (auto& b : _impl->bodies) {
@@ -800,12 +839,12 @@ void PhysicsServer::DetectTriggers() {
     for (auto& bp : _impl->bodies) {
         BodyRecord& body = *bp;
         auto look = [&](ColliderRecord& mine) {
-            const Bounds box = BoundsOf(mine.world);
+            const Bounds& box = mine.bounds;
             const int myLayer = mine.collider->gameObject().layer();
             auto consider = [&](ColliderRecord& other) {
                 if ((!mine.trigger && !other.trigger) || other.body == &body ||
                     !LayersCollide(myLayer, other.collider->gameObject().layer()) ||
-                    !box.Intersects(BoundsOf(other.world)) || !ShapesOverlap(mine, other)) {
+                    !box.Intersects(other.bounds) || !ShapesOverlap(mine, other)) {
                     return;
                 }
                 tracker.Add(*mine.collider, *other.collider);
@@ -989,8 +1028,7 @@ int PhysicsServer::OverlapSphereNonAlloc(const Vec3& center, float radius, Colli
     // The same test as the trigger pass: a ball that touches a shape does not overlap it, and
     // boxes have the rounded edges they collide with.
     auto test = [&](const ColliderRecord& rec) {
-        if (count >= capacity || !Accepts(rec, mask, withTriggers) ||
-            !box.Intersects(BoundsOf(rec.world))) {
+        if (count >= capacity || !Accepts(rec, mask, withTriggers) || !box.Intersects(rec.bounds)) {
             return;
         }
         if (RoundOverlaps(ball, rec.world, rec.boxRounding)) {

@@ -47,11 +47,34 @@ bool RayEntersBall(const Vec3& origin, const Vec3& dir, const Vec3& center, floa
     return true;
 }
 
-bool RayEntersBox(const WorldShape& s, const Vec3& origin, const Vec3& dir, float maxDistance,
-                  float& distance, Vec3& normal) {
+// Most boxes of a level are not turned: their local frame is the world's, shifted.
+bool Unturned(const Quat& q) {
+    return q.w == 1.0F && q.x == 0.0F && q.y == 0.0F && q.z == 0.0F;
+}
+
+// The ray from origin along dir in the box's frame, centred on the box. Unturned boxes skip
+// the rotation, which would give the same values (up to the sign of a zero, which no test
+// of the box tells apart).
+void ToBoxFrame(const WorldShape& s, const Vec3& origin, const Vec3& dir, Vec3& o, Vec3& d) {
+    if (Unturned(s.rotation)) {
+        o = origin - s.origin;
+        d = dir;
+        return;
+    }
     const Quat toLocal = glm::inverse(s.rotation);
-    const Vec3 o = toLocal * (origin - s.origin);
-    const Vec3 d = toLocal * dir;
+    o = toLocal * (origin - s.origin);
+    d = toLocal * dir;
+}
+
+// The ray's origin, in the box's frame, lies inside the box: as ShapeContains has it.
+bool InsideBox(const WorldShape& s, const Vec3& o) {
+    const Vec3 a = glm::abs(o);
+    return a.x <= s.halfExtents.x && a.y <= s.halfExtents.y && a.z <= s.halfExtents.z;
+}
+
+// o and d: the ray in the box's frame (ToBoxFrame).
+bool RayEntersBox(const WorldShape& s, const Vec3& o, const Vec3& d, float maxDistance,
+                  float& distance, Vec3& normal) {
     float nearest = -std::numeric_limits<float>::infinity();
     float farthest = std::numeric_limits<float>::infinity();
     int axis = -1;
@@ -170,9 +193,16 @@ float SegmentSegmentDistanceSquared(const Vec3& p1, const Vec3& q1, const Vec3& 
 
 bool RoundOverlapsBox(const Round& r, const WorldShape& box, float rounding) {
     // The box as the simulation has it: its core, smaller by the rounding, swept by a ball.
-    const Quat toLocal = glm::inverse(box.rotation);
-    const Vec3 a = toLocal * (r.a - box.origin);
-    const Vec3 b = toLocal * (r.b - box.origin);
+    Vec3 a(0.0F);
+    Vec3 b(0.0F);
+    if (Unturned(box.rotation)) {
+        a = r.a - box.origin;
+        b = r.b - box.origin;
+    } else {
+        const Quat toLocal = glm::inverse(box.rotation);
+        a = toLocal * (r.a - box.origin);
+        b = toLocal * (r.b - box.origin);
+    }
     const float reach = r.radius + rounding;
     return SegmentBoxDistanceSquared(a, b, box.halfExtents - Vec3(rounding)) < reach * reach;
 }
@@ -181,11 +211,15 @@ bool RoundOverlapsBox(const Round& r, const WorldShape& box, float rounding) {
 
 bool RayEntersShape(const WorldShape& shape, const Vec3& origin, const Vec3& direction,
                     float maxDistance, float& distance, Vec3& normal) {
+    if (shape.kind == ShapeKind::Box) {
+        // One change of frame serves both the inside test and the slabs.
+        Vec3 o(0.0F);
+        Vec3 d(0.0F);
+        ToBoxFrame(shape, origin, direction, o, d);
+        return !InsideBox(shape, o) && RayEntersBox(shape, o, d, maxDistance, distance, normal);
+    }
     if (ShapeContains(shape, origin)) {
         return false;
-    }
-    if (shape.kind == ShapeKind::Box) {
-        return RayEntersBox(shape, origin, direction, maxDistance, distance, normal);
     }
     return RayEntersRound(RoundOf(shape), origin, direction, maxDistance, distance, normal);
 }

@@ -11,6 +11,7 @@ public:
 
     static void Describe(TypeBuilder& t);
     ShapeDesc shapeDesc() const override;
+    bool HasShape(const ShapeDesc& desc) const override;
 };
 
 }  // namespace engine

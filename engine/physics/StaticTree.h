@@ -20,7 +20,7 @@ namespace engine::physics_detail {
 class StaticTree {
 public:
     StaticTree() {
-        _boxStack.reserve(64);
+        _boxStack.resize(kBoxStack);
         _rayStack.reserve(128);
     }
     StaticTree(const StaticTree&) = delete;
@@ -86,11 +86,10 @@ public:
     // fn(ColliderRecord&) for every record of kinds on a layer of mask whose box meets box.
     template <class Fn>
     void ForEachIn(const Bounds& box, uint32_t mask, uint32_t kinds, Fn&& fn) {
-        Visitor<std::remove_reference_t<Fn>> visitor(fn);
         const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(box.min()), ToBt(box.max()));
         for (uint64_t bits = Trees(mask, kinds); bits != 0; bits &= bits - 1) {
-            btDbvt& tree = _layers[static_cast<size_t>(std::countr_zero(bits))].tree;
-            tree.collideTVNoStackAlloc(tree.m_root, volume, _boxStack, visitor);
+            const btDbvt& tree = _layers[static_cast<size_t>(std::countr_zero(bits))].tree;
+            EachInTree(tree.m_root, volume, fn);
         }
     }
 
@@ -159,6 +158,35 @@ public:
     }
 
 private:
+    // The walk of btDbvt::collideTVNoStackAlloc (the same box test and the same order, so the
+    // same leaves one after the other), with the leaf's work called directly.
+    template <class Fn>
+    void EachInTree(const btDbvtNode* root, const btDbvtVolume& volume, Fn& fn) {
+        if (root == nullptr) {
+            return;
+        }
+        if (_boxStack.size() < kBoxStack) {
+            _boxStack.resize(kBoxStack);
+        }
+        int depth = 1;
+        _boxStack[0] = root;
+        do {
+            const btDbvtNode* node = _boxStack[--depth];
+            if (!Intersect(node->volume, volume)) {
+                continue;
+            }
+            if (node->isleaf()) {
+                fn(*static_cast<ColliderRecord*>(node->data));
+                continue;
+            }
+            if (depth + 2 > _boxStack.size()) {
+                _boxStack.resize(_boxStack.size() * 2);
+            }
+            _boxStack[depth++] = node->childs[0];
+            _boxStack[depth++] = node->childs[1];
+        } while (depth != 0);
+    }
+
     // The walk of btDbvt::rayTestInternal (the same box test, so the same leaves), able to
     // stop early.
     template <class Stop>
@@ -192,6 +220,7 @@ private:
     }
 
     static constexpr int kRayStack = 128;
+    static constexpr int kBoxStack = 64;
 
     // Below this many leaves a subtree is built bottom-up, which is quadratic: kept small so
     // that a rebuild stays cheap for a level of hundreds of colliders.

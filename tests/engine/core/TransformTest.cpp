@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include "engine/core/TransformWatch.h"
 #include "tests/engine/core/CoreTestSupport.h"
 
 namespace engine::test {
@@ -67,6 +69,45 @@ TEST_F(TransformTest, WorldPlacementComposesThroughTheParentChain) {
     ExpectNear(leaf.transform().position(), {0, 5, 0}, "set world position");
     leaf.transform().SetRotation(Quat(1, 0, 0, 0));
     ExpectSameRotation(leaf.transform().rotation(), Quat(1, 0, 0, 0), "set world rotation");
+}
+
+// Ancestors that only shift take a short way through position() and rotation(): every mix
+// of shifted, turned and scaled ancestors must still agree with the world matrix (scales are
+// uniform, so that the matrix's directions are the rotation's).
+TEST_F(TransformTest, WorldPoseAgreesWithTheMatrixForEveryKindOfAncestor) {
+    struct Placement {
+        const char* what;
+        Vec3 position;
+        Vec3 euler;
+        Vec3 scale;
+    };
+    const std::vector<Placement> kinds = {
+        {"identity", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {"shifted", {1, -2, 3}, {0, 0, 0}, {1, 1, 1}},
+        {"scaled", {0, 0, 0}, {0, 0, 0}, {2, 2, 2}},
+        {"turned", {0, 0, 0}, {10, 70, -20}, {1, 1, 1}},
+        {"shifted and scaled", {4, 0, -1}, {0, 0, 0}, {0.5F, 0.5F, 0.5F}},
+    };
+    for (const Placement& outer : kinds) {
+        for (const Placement& inner : kinds) {
+            GameObject& root = Make("Root");
+            GameObject& mid = Make("Mid", &root);
+            GameObject& leaf = Make("Leaf", &mid);
+            for (auto [object, placement] : {std::pair{&root, &outer}, std::pair{&mid, &inner}}) {
+                object->transform().SetLocalPosition(placement->position);
+                object->transform().SetLocalEulerAngles(placement->euler);
+                object->transform().SetLocalScale(placement->scale);
+            }
+            leaf.transform().SetLocalPosition({0.5F, 1, -2});
+            leaf.transform().SetLocalEulerAngles({0, 30, 0});
+            const std::string what = std::string(outer.what) + " / " + inner.what;
+            const Mat4 m = leaf.transform().localToWorldMatrix();
+            ExpectNear(leaf.transform().position(), Vec3(m[3]), what.c_str());
+            ExpectNear(leaf.transform().forward(), glm::normalize(Vec3(m * Vec4(kForward, 0.0F))),
+                       what.c_str());
+            world.DestroyImmediate(root);
+        }
+    }
 }
 
 struct ReparentCase {
@@ -190,6 +231,155 @@ TEST_F(TransformTest, EveryPlacementSetterAndReparentingBumpsTheVersion) {
     parent.transform().SetPosition({9, 9, 9});
     EXPECT_EQ(t.version(), reparented);
     EXPECT_GT(parent.transform().version(), parentBefore);
+}
+
+// Setting a world position under a parent whose frame is the world's takes a short way: it
+// must be taken only when every ancestor, not just the parent, sits at the identity.
+TEST_F(TransformTest, SetPositionLandsWhereAskedWhateverTheAncestorsAre) {
+    GameObject& grand = Make("Grand");
+    GameObject& parent = Make("Parent", &grand);
+    GameObject& object = Make("Object", &parent);
+    const Vec3 target{3, -2, 7};
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+    };
+    const std::vector<Case> cases = {
+        {"every ancestor at the identity", [] {}},
+        {"grandparent moved",
+         [&] {
+             grand.transform().SetLocalPosition({1, 2, 3});
+         }},
+        {"grandparent turned",
+         [&] {
+             grand.transform().SetLocalPosition({0, 0, 0});
+             grand.transform().SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"grandparent scaled",
+         [&] {
+             grand.transform().SetLocalRotation(Quat(1, 0, 0, 0));
+             grand.transform().SetLocalScale({2, 1, 1});
+         }},
+        {"parent turned, grandparent back at the identity",
+         [&] {
+             grand.transform().SetLocalScale({1, 1, 1});
+             parent.transform().SetLocalEulerAngles({0, 0, 30});
+         }},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        object.transform().SetPosition(target);
+        ExpectNear(object.transform().position(), target, c.what);
+    }
+    parent.transform().SetLocalRotation(Quat(1, 0, 0, 0));
+    object.transform().SetPosition({-0.0F, 1, 2});
+    EXPECT_EQ(object.transform().localPosition(), Vec3(0, 1, 2));
+    EXPECT_FALSE(std::signbit(object.transform().localPosition().x));
+}
+
+// A watch stands in for reading the pose again: any change that can move the watched
+// transform must raise it, wherever in the hierarchy it happens, and across reparenting.
+TEST_F(TransformTest, WatchesAreRaisedByEveryMoveOfTheTransformOrAnAncestor) {
+    GameObject& grand = Make("Grand");
+    GameObject& parent = Make("Parent", &grand);
+    GameObject& object = Make("Object", &parent);
+    GameObject& child = Make("Child", &object);
+    GameObject& sibling = Make("Sibling", &parent);
+    GameObject& elsewhere = Make("Elsewhere");
+    TransformWatch watch;
+    TransformWatch second;
+    object.transform().AddWatch(watch);
+    object.transform().AddWatch(second);
+    EXPECT_EQ(watch.watched(), &object.transform());
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool raises;
+    };
+    const std::vector<Case> cases = {
+        {"own position",
+         [&] {
+             object.transform().SetLocalPosition({1, 0, 0});
+         },
+         true},
+        {"parent rotation",
+         [&] {
+             parent.transform().SetLocalEulerAngles({0, 30, 0});
+         },
+         true},
+        {"grandparent scale",
+         [&] {
+             grand.transform().SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"grandparent world position",
+         [&] {
+             grand.transform().SetPosition({0, 3, 0});
+         },
+         true},
+        {"same value again",
+         [&] {
+             parent.transform().SetLocalScale({1, 1, 1});
+         },
+         true},
+        {"a child moved",
+         [&] {
+             child.transform().SetLocalPosition({0, 1, 0});
+         },
+         false},
+        {"a sibling moved",
+         [&] {
+             sibling.transform().SetLocalPosition({0, 1, 0});
+         },
+         false},
+        {"an unrelated root moved",
+         [&] {
+             elsewhere.transform().SetPosition({5, 5, 5});
+         },
+         false},
+        {"reordered", [&] { object.transform().SetAsFirstSibling(); }, false},
+        {"parent reparented", [&] { parent.transform().SetParent(&elsewhere.transform()); }, true},
+        {"new grandparent moved",
+         [&] {
+             elsewhere.transform().SetPosition({1, 1, 1});
+         },
+         true},
+        {"old grandparent moved",
+         [&] {
+             grand.transform().SetPosition({0, 9, 0});
+         },
+         false},
+        {"made a root", [&] { object.transform().SetParent(nullptr, false); }, true},
+        {"old parent moved",
+         [&] {
+             parent.transform().SetPosition({0, 0, 7});
+         },
+         false},
+        {"put under the old grandparent", [&] { object.transform().SetParent(&grand.transform()); },
+         true},
+        {"old grandparent moved again",
+         [&] {
+             grand.transform().SetPosition({0, 1, 0});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        watch.changed = false;
+        second.changed = false;
+        c.change();
+        EXPECT_EQ(watch.changed, c.raises) << c.what;
+        EXPECT_EQ(second.changed, c.raises) << c.what;
+    }
+
+    // A watch taken out hears no more, and the others on the same transform still do.
+    object.transform().RemoveWatch(watch);
+    EXPECT_EQ(watch.watched(), nullptr);
+    watch.changed = false;
+    second.changed = false;
+    grand.transform().SetPosition({0, 2, 0});
+    EXPECT_FALSE(watch.changed);
+    EXPECT_TRUE(second.changed);
+    object.transform().RemoveWatch(second);
 }
 
 TEST_F(TransformTest, FindWalksOneLevelPerSegment) {

@@ -72,6 +72,34 @@ TEST_F(CompoundTest, ABodyAddedAfterItsCollidersTakesThemOver) {
     EXPECT_NEAR(hit.point.z, 2.5F, 1e-3F);
 }
 
+// While a body moves without turning its members keep their rotation and box size from step
+// to step; a turn, after any number of such steps, must still carry both.
+TEST_F(CompoundTest, MembersTurnWithTheBodyAfterMovingStraight) {
+    BuildCart({0, 0, 0}, false);
+    leftBox->size = {3, 1, 1};  // long across the cart
+    body->SetVelocity({0, 0, 2});
+    Steps(10);
+    auto leftHitFrom = [&](const Vec3& above) {
+        engine::RaycastHit hit;
+        return physics.Raycast(above, {0, -1, 0}, 20, LayerMask::Everything(), hit) &&
+               hit.collider == leftBox;
+    };
+    const Vec3 straight = cart->transform().position();
+    EXPECT_TRUE(leftHitFrom(straight + Vec3(-2.2F, 10, 0)));
+    EXPECT_FALSE(leftHitFrom(straight + Vec3(-1, 10, 1.2F)));
+
+    cart->transform().SetRotation(engine::EulerDegrees({0, 90, 0}));  // the left box now in front
+    Steps(1);
+    const Vec3 turned = cart->transform().position();
+    EXPECT_TRUE(leftHitFrom(turned + Vec3(0, 10, 2.2F)));
+    EXPECT_FALSE(leftHitFrom(turned + Vec3(-1.2F, 10, 1)));
+    EXPECT_NEAR(leftBox->bounds().extents.z, 1.5F, 1e-4F);
+    Steps(5);
+    const Vec3 later = cart->transform().position();
+    EXPECT_GT(later.z, turned.z);
+    EXPECT_TRUE(leftHitFrom(later + Vec3(0, 10, 2.2F)));
+}
+
 TEST_F(CompoundTest, DisablingTheBodyLeavesItsCollidersStatic) {
     BuildCart({0, 0, 0}, false);
     body->SetVelocity({0, 0, 2});
@@ -119,7 +147,8 @@ TEST_F(StaticMoveTest, ChangesAnywhereUpTheHierarchyReachQueriesAndTriggers) {
     GameObject& parent = world.CreateGameObject("Parent", &grand.transform());
     GameObject& wallObject = world.CreateGameObject("Wall", &parent.transform());
     wallObject.SetActive(false);
-    wallObject.AddComponent<BoxCollider>().size = {4, 4, 1};
+    auto& wall = wallObject.AddComponent<BoxCollider>();
+    wall.size = {4, 4, 1};
     wallObject.SetActive(true);
     GameObject& elsewhere = Make("Elsewhere", {0, 0, 30});
     engine::RaycastHit hit;
@@ -158,8 +187,37 @@ TEST_F(StaticMoveTest, ChangesAnywhereUpTheHierarchyReachQueriesAndTriggers) {
         {"parent turned back", [&] { parent.transform().SetLocalRotation(Quat(1, 0, 0, 0)); }, 28},
         {"parent reparented", [&] { parent.transform().SetParent(&elsewhere.transform(), false); },
          51.5F},
+        {"new grandparent moved",
+         [&] {
+             elsewhere.transform().SetPosition({0, 0, 40});
+         },
+         61.5F},
         {"wall reparented", [&] { wallObject.transform().SetParent(&grand.transform(), false); },
          24},
+        {"old parent moved",
+         [&] {
+             parent.transform().SetLocalPosition({0, 0, 9});
+         },
+         24},
+        {"wall resized, nothing moved",
+         [&] {
+             wall.size = {4, 4, 3};
+         },
+         22},
+        {"wall switched off, moved, switched on",
+         [&] {
+             wall.SetEnabled(false);
+             grand.transform().SetPosition({0, 0, 6});
+             wall.SetEnabled(true);
+         },
+         23},
+        {"wall object deactivated, moved, activated",
+         [&] {
+             wallObject.SetActive(false);
+             wallObject.transform().SetLocalPosition({0, 0, 1});
+             wallObject.SetActive(true);
+         },
+         25},
     };
     EXPECT_NEAR(distanceAhead(), 19.5F, 1e-3F);
     for (const Case& c : cases) {
