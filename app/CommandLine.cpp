@@ -114,11 +114,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->type_name("NAME");
     cli.add_option("--audio-driver", raw.audioDriver,
                    "Play sound with NAME: " + engine::JoinedNames(engine::AudioDrivers::Names()) +
-                       " (default null)")
+                       " (default sdl; null with --headless)")
         ->type_name("NAME");
     cli.add_option("--haptics-driver", raw.hapticsDriver,
                    "Vibrate with NAME: " + engine::JoinedNames(engine::HapticsDrivers::Names()) +
-                       " (default null)")
+                       " (default sdl; null with --headless)")
         ->type_name("NAME");
     cli.add_option("--screenshot", raw.screenshot,
                    "With --frames: write the last frame as a PNG FILE (needs a render driver "

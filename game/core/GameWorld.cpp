@@ -62,10 +62,15 @@ GameDrivers GameDrivers::From(const GameWorldOptions& options) {
     d.render = Pick("render", options.renderDriver,
                     options.headless ? engine::RenderDrivers::kNull : engine::RenderDrivers::kGl,
                     engine::RenderDrivers::Names());
-    d.audio = Pick("audio", options.audioDriver, engine::AudioDrivers::kNull,
+    // A game in a window plays sound and rumbles a pad; the sdl back ends fall back to the null
+    // ones by themselves where the machine has no sound device or controller.
+    d.audio = Pick("audio", options.audioDriver,
+                   options.headless ? engine::AudioDrivers::kNull : engine::AudioDrivers::kSdl,
                    engine::AudioDrivers::Names());
-    d.haptics = Pick("haptics", options.hapticsDriver, engine::HapticsDrivers::kNull,
-                     engine::HapticsDrivers::Names());
+    d.haptics =
+        Pick("haptics", options.hapticsDriver,
+             options.headless ? engine::HapticsDrivers::kNull : engine::HapticsDrivers::kSdl,
+             engine::HapticsDrivers::Names());
     if (options.headless &&
         (d.render != engine::RenderDrivers::kNull || d.audio != engine::AudioDrivers::kNull ||
          d.haptics != engine::HapticsDrivers::kNull)) {

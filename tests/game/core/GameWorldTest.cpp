@@ -97,8 +97,10 @@ TEST(GameWorldTest, DriversDefaultByModeAndUnknownOrHeadlessDrawingNamesAreRefus
         } else {
             const game::GameDrivers drivers = game::GameDrivers::From(options);
             EXPECT_EQ(drivers.render, c.expectRender) << label;
-            EXPECT_EQ(drivers.audio, "null") << label;
-            EXPECT_EQ(drivers.haptics, "null") << label;
+            // A windowed game plays sound and rumbles by default; a headless one never does.
+            const char* device = c.headless ? "null" : "sdl";
+            EXPECT_EQ(drivers.audio, device) << label;
+            EXPECT_EQ(drivers.haptics, device) << label;
         }
     }
 }
