@@ -25,10 +25,32 @@ void Camera::Describe(TypeBuilder& t) {
         .Field("targetTexture", &Camera::targetTexture);
 }
 
-Camera* Camera::Main(const World& world) {
-    for (Camera* camera : world.FindObjectsOfType<Camera>()) {
-        if (camera->enabled() && camera->gameObject().CompareTag("MainCamera"))
+namespace {
+
+struct EnabledCameras {
+    std::vector<Camera*> cameras;
+};
+
+}  // namespace
+
+const std::vector<Camera*>& Camera::Enabled(World& world) {
+    return world.Local<EnabledCameras>().cameras;
+}
+
+void Camera::OnEnable() {
+    world().Local<EnabledCameras>().cameras.push_back(this);
+}
+
+void Camera::OnDisable() {
+    auto& cameras = world().Local<EnabledCameras>().cameras;
+    cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
+}
+
+Camera* Camera::Main(World& world) {
+    for (Camera* camera : Enabled(world)) {
+        if (camera->gameObject().CompareTag("MainCamera")) {
             return camera;
+        }
     }
     return nullptr;
 }

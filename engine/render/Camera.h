@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
@@ -46,8 +47,14 @@ public:
 
     static void Describe(TypeBuilder& t);
 
-    // The enabled camera tagged "MainCamera" that was created first, or nullptr.
-    static Camera* Main(const World& world);
+    // The enabled camera tagged "MainCamera" that was enabled first, or nullptr.
+    static Camera* Main(World& world);
+    // The world's active and enabled cameras, in the order they became so. Kept up to date by
+    // the cameras themselves, so a frame finds them without searching the scenes.
+    static const std::vector<Camera*>& Enabled(World& world);
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     bool DrawsLayer(int layer) const { return cullingMask.Contains(layer); }
 

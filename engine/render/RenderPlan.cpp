@@ -66,14 +66,18 @@ void RenderPlan::Build(World& world, RenderServer& server) {
         _missingTargets.clear();
         _world = &world;
     }
-    _cameras.clear();
-    for (Camera* camera : world.FindObjectsOfType<Camera>()) {
-        if (camera->enabled()) {
-            _cameras.push_back(camera);
+    const std::vector<Camera*>& enabled = Camera::Enabled(world);
+    _cameras.assign(enabled.begin(), enabled.end());
+    // By depth, keeping the enabling order among equals; an insertion sort, since there are a
+    // handful of cameras and a stable library sort would allocate every frame.
+    for (size_t i = 1; i < _cameras.size(); ++i) {
+        Camera* camera = _cameras[i];
+        size_t j = i;
+        for (; j > 0 && _cameras[j - 1]->depth > camera->depth; --j) {
+            _cameras[j] = _cameras[j - 1];
         }
+        _cameras[j] = camera;
     }
-    std::stable_sort(_cameras.begin(), _cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     _passCount = 0;
     for (Camera* camera : _cameras) {
         const RenderTexture* target = nullptr;
@@ -119,7 +123,9 @@ void RenderPlan::PlanCamera(Camera& camera, const RenderTexture* target, WindowS
     }
     const Frustum view(pass.projection * pass.view);
     const Frustum sun(pass.lightViewProjection);
+    uint32_t order = 0;
     for (MeshRenderer* renderer : camera.world().Local<RendererList>().renderers()) {
+        ++order;
         if (!camera.DrawsLayer(renderer->gameObject().layer())) {
             continue;
         }
@@ -128,7 +134,7 @@ void RenderPlan::PlanCamera(Camera& camera, const RenderTexture* target, WindowS
         if (mesh == nullptr || mesh->empty()) {
             continue;
         }
-        DrawItem item{renderer, mesh, renderer->transform().localToWorldMatrix(), 0.0F};
+        DrawItem item{renderer, mesh, renderer->transform().localToWorldMatrix(), 0.0F, order};
         const Sphere bounds = WorldSphere(*mesh, item.model);
         item.distance = glm::length(bounds.center - pass.eye);
         const bool blended = renderer->material.blended();
@@ -140,10 +146,13 @@ void RenderPlan::PlanCamera(Camera& camera, const RenderTexture* target, WindowS
         }
     }
     // Nearest first, so hidden pixels fail the depth test before they are shaded.
-    std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
-    std::stable_sort(pass.blended.begin(), pass.blended.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    // Ties keep the list's order, as a stable sort would, without the buffer one allocates.
+    std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+    });
+    std::sort(pass.blended.begin(), pass.blended.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+    });
 }
 
 int RenderPlan::drawCalls() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <span>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ struct DrawItem {
     const Mesh* mesh = nullptr;
     Mat4 model{1.0F};
     float distance = 0.0F;  // from the camera's eye to the mesh's centre
+    uint32_t order = 0;     // the renderer's place in the world's list: equal distances keep it
 };
 
 // What one camera draws this frame, worked out on the CPU so that every back end draws (or

@@ -5,33 +5,38 @@
 // source file of a program (the operators are the program's own); read the count before and
 // after the code under test.
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
-namespace test_support {
-
-inline std::atomic<long> gAllocationCount{0};
-
-inline long AllocationCount() {
-    return gAllocationCount.load(std::memory_order_relaxed);
-}
-
-inline void* CountedAllocate(std::size_t size) {
-    gAllocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-}  // namespace test_support
+#include "tests/support/AllocationCount.h"
 
 void* operator new(std::size_t size) {
     return test_support::CountedAllocate(size);
 }
 void* operator new[](std::size_t size) {
     return test_support::CountedAllocate(size);
+}
+// The nothrow forms too (std::stable_sort's buffer uses them): left to the library, they would
+// hand out memory that the delete below, which frees with free(), never allocated.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return test_support::CountedAllocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return test_support::CountedAllocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
 }
 void operator delete(void* p) noexcept {
     std::free(p);

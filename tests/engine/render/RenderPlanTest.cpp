@@ -16,6 +16,7 @@
 #include "engine/render/RenderPlan.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TypeRegistry.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -83,6 +84,22 @@ TEST_F(RenderPlanTest, CamerasDrawInAscendingDepthAndDisabledOrInactiveOnesNot) 
         EXPECT_EQ(c.objects, 1) << c.name;
         EXPECT_NE(c.camera.get(), nullptr);
     }
+    // Cameras that come on later join in their place by depth; one that goes off leaves.
+    world.Find("Off")->GetComponent<Camera>()->SetEnabled(true);
+    world.Find("Front")->SetActive(false);
+    EXPECT_EQ(CameraNames(Frame()),
+              (std::vector<std::string>{"Off", "Back", "Middle", "AlsoMiddle"}));
+}
+
+TEST_F(RenderPlanTest, ASteadyFrameAllocatesNothing) {
+    AddBox("Box", {0, 0, 5});
+    AddCamera("A", 1);
+    AddCamera("B", 0);
+    Frame();
+    Frame();
+    const long before = test_support::AllocationCount();
+    Frame();
+    EXPECT_EQ(test_support::AllocationCount() - before, 0);
 }
 
 TEST_F(RenderPlanTest, ACullingMaskDrawsOnlyItsLayers) {
