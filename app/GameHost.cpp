@@ -5,7 +5,7 @@
 #include "app/DesktopDisplay.h"
 #include "engine/platform/EngineLog.h"
 #include "engine/render/RenderServer.h"
-#include "game/race/HeadlessRace.h"
+#include "game/core/GameRace.h"
 
 namespace app {
 
