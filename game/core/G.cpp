@@ -129,7 +129,6 @@ void G::LoadConfigs() {
         throw std::runtime_error("Cannot load the configuration bundle " + file.string() + ": " +
                                  e.what());
     }
-    Log::Info("Loading configs done");
 }
 
 void G::LoadGameSettings() {

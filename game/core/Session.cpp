@@ -33,6 +33,8 @@ Session& Session::Create() {
 }
 
 void Session::OnCreate() {
+    // The game scene brings its own holder; the first clear replaces it like any other.
+    _levelHolder = world().Find(kHolderName);
     LevelFlow::Install(*this);
 }
 
