@@ -91,8 +91,10 @@ engine::RoutineHandle CoinsCounterWindow::ShowScreenCoins() {
 }
 
 engine::Routine CoinsCounterWindow::ScreenCoinsRoutine() {
-    // The flying coins come with the coin loot; until then the burst is over as it starts.
-    co_return;
+    // The flying coins come with the coin loot; until then the burst keeps its timing (the
+    // coins would gather for a second and fly for two) with nothing to draw.
+    co_await engine::Seconds{kScreenCoinsGatherSeconds};
+    co_await engine::Seconds{kScreenCoinsFlySeconds};
 }
 
 }  // namespace game

@@ -18,11 +18,14 @@ namespace game {
 // The always-on coin count ("UI/Windows/CoinsCounterWindow"), drawn in front of the level
 // screens. It counts up or down to a new amount over half a second with a little bump of the
 // label. The coins flying into it after a multiplied reward are not in the game yet:
-// ShowScreenCoins() is a routine that ends at once, so whoever waits for it goes on.
+// ShowScreenCoins() runs the burst's three seconds without drawing coins, so whoever waits
+// for it waits as long as for the real flight.
 class CoinsCounterWindow final : public ParameterlessWindow {
 public:
     static constexpr float kCountingSeconds = 0.5F;
     static constexpr float kBumpSeconds = 0.1F;
+    static constexpr float kScreenCoinsGatherSeconds = 1.0F;
+    static constexpr float kScreenCoinsFlySeconds = 2.0F;
 
     int ZOrder() const override { return -4; }
     bool NeedShowBackground() const override { return false; }

@@ -7,8 +7,10 @@
 #include "engine/core/World.h"
 #include "engine/ui/testing/UiDriver.h"
 #include "game/core/GameWorld.h"
+#include "game/persist/Save.h"
 #include "game/ui/UI.h"
 #include "game/ui/windows/LevelFlow.h"
+#include "tests/game/persist/PersistTestSupport.h"
 
 namespace game::test {
 
@@ -20,7 +22,6 @@ struct FakeLevelFlow : ILevelFlow {
     int completed = 0;
     bool hasLevel = false;
     float player = 0.0F, bot = 0.0F;
-    int bankedCoins = 0;
 
     void LaunchLevel() override { ++launched; }
     void BuildLevel() override {
@@ -40,7 +41,10 @@ struct FakeLevelFlow : ILevelFlow {
     void MultiplyEarnedCoins(int multiplier) override { earned *= multiplier; }
     void SaveEarnedCoins() override {
         ++saved;
-        bankedCoins += earned;
+        if (earned > 0) {
+            Save::Inventory().AddConsumableItem(EnumConsumable::COIN,
+                                                static_cast<uint32_t>(earned));
+        }
         earned = 0;
     }
     bool HasLevel() const override { return hasLevel; }
@@ -63,6 +67,8 @@ protected:
 
     void SetUp() override {
         world.CreateScene("test");
+        static const ItemCatalog catalog;  // the player's wallet needs its item records
+        Save::Inventory().SetItemLookup(catalog.Lookup());
         UI::Init();
         LevelFlow::Install(flow);
     }
