@@ -94,10 +94,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     Raw raw;
     cli.add_flag("-h,--help", raw.help, "Print this help and exit");
     cli.add_flag("--version", raw.version, "Print the version and exit");
-    cli.add_flag("--headless", raw.headless,
-                 "Run without a window, GPU or audio on a fixed 1/60 s frame (every driver null)");
-    auto* frames =
-        cli.add_option("--frames", raw.frames, "Run N frames, then quit cleanly")->type_name("N");
+    cli.add_flag(
+        "--headless", raw.headless,
+        "Run without a window, GPU or audio (every driver null) on a fixed 1/60 s frame, in "
+        "real time until stopped (SIGINT, SIGTERM)");
+    auto* frames = cli.add_option("--frames", raw.frames,
+                                  "Run N frames as fast as the CPU allows, then quit cleanly")
+                       ->type_name("N");
     cli.add_option("--data-dir", line.dataDir, "Keep the save file and preferences in DIR")
         ->type_name("DIR");
     cli.add_option("--resources", line.resourcesDir, "Read the game's resources from DIR")

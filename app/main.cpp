@@ -1,9 +1,12 @@
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/QuitSignals.h"
 #include "app/WindowHost.h"
 #include "engine/platform/EngineLog.h"
 #include "engine/platform/Paths.h"
@@ -16,9 +19,24 @@ namespace {
 
 constexpr float kHeadlessFrameTime = 1.0F / 60.0F;
 
+// As fast as the CPU allows for --frames N; otherwise in real time, at most 60 frames a second,
+// each on the fixed frame time.
 int RunHeadless(app::GameHost& host) {
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(kHeadlessFrameTime));
     if (host.Start()) {
+        auto next = Clock::now();
         while (host.Step(kHeadlessFrameTime)) {
+            if (host.realTime()) {
+                next += period;
+                const auto now = Clock::now();
+                if (next > now) {
+                    std::this_thread::sleep_until(next);
+                } else {
+                    next = now;  // a slow frame does not make the next ones hurry
+                }
+            }
         }
     }
     host.Shutdown();
@@ -85,6 +103,7 @@ int Run(int argc, char** argv) {
             break;
     }
     line.host.world.resourcesDir = app::GameHost::FindResources(line.resourcesDir, argv[0]);
+    app::InstallQuitSignals();
     try {
         app::GameHost host(line.host);
         return line.action == app::CommandLine::Action::Race ? Race(host, line) : Play(host);
