@@ -44,6 +44,7 @@ public:
 
     // NullReferenceError before start-up step 1.
     game::Configs& Configs() const;
+    game::Configs* ConfigsOrNull() const { return _configs.get(); }
     game::Session* Session() const;
     game::TimeRewards& TimeRewards() { return *_timeRewards; }
     // The session's current level; none while there is no session.

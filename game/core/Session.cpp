@@ -9,6 +9,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
+#include "game/core/G.h"
+#include "game/core/GameSettings.h"
 #include "game/core/Level.h"
 #include "game/core/LevelScreens.h"
 #include "game/core/LevelSettings.h"
@@ -163,6 +165,19 @@ float Session::BotProgress() const {
 
 int Session::CompletedLevels() const {
     return Save::Progress().Level();
+}
+
+Configs* Session::GameConfigs() {
+    G* root = G::Instance();
+    return root != nullptr ? root->ConfigsOrNull() : nullptr;
+}
+
+const BuffSettings* Session::GameBuffs() const {
+    return GameSettings::IsLoaded() ? &GameSettings::Buffs() : nullptr;
+}
+
+LevelReward* Session::LevelRewardState() {
+    return &Save::Progress().LevelReward();
 }
 
 }  // namespace game

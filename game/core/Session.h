@@ -60,6 +60,11 @@ public:
     float PlayerProgress() const override;
     float BotProgress() const override;
     int CompletedLevels() const override;
+    // The game root's configuration, the buff catalogue and the player progress's level
+    // reward; none before start-up has them.
+    Configs* GameConfigs() override;
+    const BuffSettings* GameBuffs() const override;
+    LevelReward* LevelRewardState() override;
 
 private:
     engine::Routine BuildLevelRoutine();
