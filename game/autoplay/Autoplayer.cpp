@@ -365,9 +365,10 @@ std::string Autoplayer::SummaryLine() const {
            std::to_string(_summary.restarts) + " restarted, " + std::to_string(_summary.skips) +
            " skipped), " + std::to_string(_summary.multiplied) + " multiplied, coins +" +
            std::to_string(_summary.coins) + ", " + Fixed(_summary.simulatedSeconds, 1) +
-           " s simulated racing, " + Fixed(time().time, 1) + " s simulated in all, " +
-           Fixed(_summary.wallSeconds, 2) + " s wall, " + std::to_string(_summary.errors) +
-           " errors";
+           " s simulated racing, " +
+           Fixed(_done ? _summary.totalSimulatedSeconds : time().time, 1) +
+           " s simulated in all, " + Fixed(_summary.wallSeconds, 2) + " s wall, " +
+           std::to_string(_summary.errors) + " errors";
 }
 
 void Autoplayer::Finish() {
@@ -376,6 +377,7 @@ void Autoplayer::Finish() {
     }
     _done = true;
     _summary.wallSeconds = WallNow();
+    _summary.totalSimulatedSeconds = time().time;
     *_out << SummaryLine() << std::endl;
     // As a player leaves: the game hears it is quitting and saves.
     world().RequestQuit();

@@ -37,7 +37,8 @@ struct AutoplaySummary {
     int multiplied = 0;
     int errors = 0;
     int64_t coins = 0;
-    double simulatedSeconds = 0;
+    double simulatedSeconds = 0;       // racing
+    double totalSimulatedSeconds = 0;  // the game's whole clock: racing, screens, start-up
     double wallSeconds = 0;
 };
 
