@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "app/QuitSignals.h"
@@ -100,13 +101,21 @@ int Run(int argc, char** argv) {
             return DumpSave(line.dumpSaveFile, line.dataDir, line.host.world.deviceId);
         case app::CommandLine::Action::Race:
         case app::CommandLine::Action::Play:
+        case app::CommandLine::Action::Autoplay:
             break;
     }
     line.host.world.resourcesDir = app::GameHost::FindResources(line.resourcesDir, argv[0]);
     app::InstallQuitSignals();
     try {
         app::GameHost host(line.host);
-        return line.action == app::CommandLine::Action::Race ? Race(host, line) : Play(host);
+        switch (line.action) {
+            case app::CommandLine::Action::Race:
+                return Race(host, line);
+            case app::CommandLine::Action::Autoplay:
+                return app::RunAutoplay(host, {line.autoplayLevels, line.autoplaySkill}, std::cout);
+            default:
+                return Play(host);
+        }
     } catch (const engine::RenderError& e) {
         engine::EngineLog::Error(std::string("Cannot start: ") + e.what());
         return app::kExitFailed;

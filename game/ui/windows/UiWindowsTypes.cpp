@@ -18,6 +18,7 @@
 #include "game/ui/windows/rewards/BaseRewardSection.h"
 #include "game/ui/windows/rewards/LevelRewardFiller.h"
 #include "game/ui/windows/rewards/LevelRewardSection.h"
+#include "game/ui/windows/rewards/RewardButtonReveal.h"
 #include "game/ui/windows/widgets/Joystick.h"
 #include "game/ui/windows/widgets/LocalizedText.h"
 #include "game/ui/windows/widgets/PointerEventTrigger.h"
@@ -44,6 +45,7 @@ void RegisterUiWindowsTypes(engine::TypeRegistry& registry) {
         .Register<RewardTimerButton>("RewardTimerButton")
         .Register<RewardButtonsSection>("RewardButtonsSection")
         .Register<TimerRewardButtonsSection>("TimerRewardButtonsSection")
+        .Register<RewardButtonReveal>("RewardButtonReveal")
         .Register<LevelRewardFiller>("LevelRewardFiller")
         .Register<LevelRewardSection>("LevelRewardSection")
         .Register<BuffPresenter>("BuffPresenter")

@@ -46,6 +46,7 @@ void BaseRewardSection::SetPlacement(std::string placement) {
 void BaseRewardSection::Begin() {
     HideRewardButton();
     ShowSkipButtonImmediately();
+    OnBegin.Raise();
 }
 
 void BaseRewardSection::HideRewardButton() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/ui/SkipButton.h"
@@ -21,6 +22,9 @@ namespace game {
 // not. Begin() leaves only the skip button; the owner decides the rest.
 class BaseRewardSection : public engine::Component {
 public:
+    // Raised at the end of every Begin(), for the template's bindings (RewardButtonReveal).
+    engine::Event<> OnBegin;
+
     virtual game::RewardButton* RewardButton() const = 0;
 
     void SetCallback(RewardResult callback) { _resultCallback = std::move(callback); }

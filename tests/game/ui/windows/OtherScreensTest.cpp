@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,8 +16,10 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Graphic.h"
 #include "game/persist/Save.h"
+#include "game/sdk/Ads.h"
 #include "game/ui/windows/CheatsHotkeys.h"
 #include "game/ui/windows/CoinsCounterWindow.h"
+#include "game/ui/windows/DeveloperAdsSDK.h"
 #include "game/ui/windows/JoystickWindow.h"
 #include "game/ui/windows/LoseWindow.h"
 #include "game/ui/windows/MainWindow.h"
@@ -127,28 +130,30 @@ TEST_F(OtherScreensTest, TheCounterCountsToTheNewAmountAndAnInactiveOneSetsItAtO
 }
 
 TEST_F(OtherScreensTest, TheMultiplierCountsDownFromFiveAndRestsAtTwo) {
+    Ads::UseSDK(std::make_unique<DeveloperAdsSDK>());
+    Ads::Init();
     WinWindow* win = UI::ShowWindow<WinWindow>();
-    RewardTimerButton* button = win->RewardButtons()->TimerButton();
-    button->gameObject().SetActive(true);
-    button->Begin();
-    EXPECT_EQ(button->Power, 5);
-    EXPECT_EQ(button->MinimumPower(), 2);
-    button->StartRoutine(button->RewardRoutine());
-    Seconds(0.2F);
-    const auto label = [&] {
-        return driver.Get("WinWindow/Panel/RewardButtons/RewardButton/Power")
-            .gameObject()
-            .GetComponent<engine::Text>()
-            ->text();
+    const auto label = [&]() -> std::string {
+        engine::RectTransform* power =
+            driver.Find("WinWindow/Panel/RewardButtons/RewardButton/Power");
+        return power != nullptr ? power->gameObject().GetComponent<engine::Text>()->text() : "";
     };
-    EXPECT_EQ(label(), "x5");
-    Seconds(1.3F);  // a third of a second's wait, then one fill per step
-    EXPECT_EQ(label(), "x4");
-    Seconds(1.0F);
-    EXPECT_EQ(label(), "x3");
-    Seconds(1.0F);
-    EXPECT_EQ(label(), "x2");
-    EXPECT_EQ(button->Power, 2);
+    std::vector<std::string> shown;
+    std::vector<int64_t> changedAt;
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        Frames(1);
+        if (const std::string now = label();
+            !now.empty() && (shown.empty() || shown.back() != now)) {
+            shown.push_back(now);
+            changedAt.push_back(frame);
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"x5", "x4", "x3", "x2"}));
+    ASSERT_EQ(changedAt.size(), 4U);
+    // A third of a second's wait before the first fill, then one second a step.
+    EXPECT_NEAR(static_cast<double>(changedAt[1] - changedAt[0]), 80.0, 2.0);
+    EXPECT_NEAR(static_cast<double>(changedAt[2] - changedAt[1]), 60.0, 2.0);
+    EXPECT_NEAR(static_cast<double>(changedAt[3] - changedAt[2]), 60.0, 2.0);
     EXPECT_EQ(win->RewardButtons()->Power(), 2);
 }
 

@@ -59,11 +59,13 @@ protected:
     uint32_t Banked() const {
         return Save::Inventory().GetConsumableItemAmount(EnumConsumable::COIN) - coinsBefore;
     }
-    // The rewarded multiplier taken through the developer advertisement. Its button is hidden
-    // by the section's Begin and nothing in the game shows it; the test does.
+    // The rewarded multiplier taken through the developer advertisement, once the section's
+    // template has brought its button back.
     void TakeMultiplier() {
-        ShowRewardButton();
-        Frames(1);
+        for (int i = 0; i < 120 && !driver.IsShown(kWinReward); ++i) {
+            Frames(1);
+        }
+        ASSERT_TRUE(driver.IsShown(kWinReward));
         driver.Click(kWinReward);
         Seconds(DeveloperAdsWindow::kSeconds + 0.2F);
     }
@@ -101,9 +103,9 @@ TEST_F(WinWindowTest, TheMultiplierMultipliesTheCoinsAndLaterWinsWaitForTheCount
     UseDeveloperAds();
     WinWindow* window = Win();
     Seconds(DeveloperAdsWindow::kSeconds + 0.2F);  // the "win" interstitial
-    const int power = window->RewardButtons()->Power();
-    ASSERT_GT(power, 1);
     TakeMultiplier();
+    const int power = window->RewardButtons()->Power();  // as it stood when the ad paid
+    ASSERT_GT(power, 1);
     EXPECT_TRUE(window->HaveReward());
     EXPECT_EQ(Label(), "+" + std::to_string(15 * power));
     EXPECT_EQ(Banked(), static_cast<uint32_t>(15 * power));
@@ -122,6 +124,24 @@ TEST_F(WinWindowTest, TheMultiplierMultipliesTheCoinsAndLaterWinsWaitForTheCount
     Seconds(0.7F);
     EXPECT_EQ(flow.built, 2);
     EXPECT_EQ(Banked(), static_cast<uint32_t>(15 * power + 15));
+}
+
+TEST_F(WinWindowTest, TheAdvertisementButtonComesBackASecondAfterBeginAndPays) {
+    Ads::Init();  // the game's own adapter: the null one of a build without an ad network
+    WinWindow* window = Win();
+    EXPECT_FALSE(driver.IsShown(kWinReward));
+    Seconds(0.8F);
+    EXPECT_FALSE(driver.IsShown(kWinReward));
+    Seconds(0.3F);
+    ASSERT_TRUE(driver.IsShown(kWinReward));
+    // Without an ad network the null adapter has a video ready and pays at once.
+    EXPECT_TRUE(window->RewardButtons()->RewardButton()->button()->IsInteractable());
+    EXPECT_EQ(window->RewardButtons()->Power(), 5);  // the countdown has only begun
+    driver.Click(kWinReward);
+    EXPECT_TRUE(window->HaveReward());
+    EXPECT_EQ(Label(), "+75");
+    EXPECT_EQ(Banked(), 75U);
+    EXPECT_FALSE(driver.IsShown(kWinReward));
 }
 
 TEST_F(WinWindowTest, AFailedAdvertisementBeginsTheSectionAgain) {
