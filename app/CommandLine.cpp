@@ -46,6 +46,17 @@ uint64_t NumberOption(const char* option, const std::string& text, uint64_t min,
     return *value;
 }
 
+// A share from 0 to 1 in plain decimals ("0.7").
+float SkillOption(const std::string& text) {
+    float value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, err] = std::from_chars(text.data(), end, value);
+    if (text.empty() || err != std::errc() || at != end || !(value >= 0.0F && value <= 1.0F)) {
+        throw UsageError("--autoplay-skill must be a number from 0 to 1, not \"" + text + "\"");
+    }
+    return value;
+}
+
 void CheckDriver(const char* option, const std::string& name,
                  const std::vector<std::string>& valid) {
     if (!name.empty() && std::find(valid.begin(), valid.end(), name) == valid.end()) {
@@ -75,6 +86,8 @@ struct Raw {
     std::string frames;
     std::string seed;
     std::string race;
+    std::string autoplay;
+    std::string autoplaySkill;
     std::string deviceId;
     std::string screenshot;
     std::string renderDriver;
@@ -94,10 +107,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     Raw raw;
     cli.add_flag("-h,--help", raw.help, "Print this help and exit");
     cli.add_flag("--version", raw.version, "Print the version and exit");
-    cli.add_flag("--headless", raw.headless,
-                 "Run without a window, GPU or audio on a fixed 1/60 s frame (every driver null)");
-    auto* frames =
-        cli.add_option("--frames", raw.frames, "Run N frames, then quit cleanly")->type_name("N");
+    cli.add_flag(
+        "--headless", raw.headless,
+        "Run without a window, GPU or audio (every driver null) on a fixed 1/60 s frame, in "
+        "real time until stopped (SIGINT, SIGTERM)");
+    auto* frames = cli.add_option("--frames", raw.frames,
+                                  "Run N frames as fast as the CPU allows, then quit cleanly")
+                       ->type_name("N");
     cli.add_option("--data-dir", line.dataDir, "Keep the save file and preferences in DIR")
         ->type_name("DIR");
     cli.add_option("--resources", line.resourcesDir, "Read the game's resources from DIR")
@@ -135,6 +151,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                                 "autopilot), print the result and exit")
                      ->type_name("ID");
     cli.add_flag("--no-switch", raw.noSwitch, "With --race: the player keeps running");
+    auto* autoplay = cli.add_option("--autoplay", raw.autoplay,
+                                    "Play N levels through the screens as a player would (as fast "
+                                    "as the CPU allows with --headless), one line per level, "
+                                    "then quit")
+                         ->type_name("N");
+    auto* autoplaySkill =
+        cli.add_option("--autoplay-skill", raw.autoplaySkill,
+                       "With --autoplay: the share (0 to 1, default 1) of switches made on time "
+                       "and right; the rest come late or wrong")
+            ->type_name("S");
     cli.add_option("--time-server", raw.timeServer,
                    "Ask URL (http:// or https://) for the trusted time of the daily and offline "
                    "rewards")
@@ -154,6 +180,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     for (const auto& [option, value] :
          {std::pair{"--frames", &raw.frames}, std::pair{"--seed", &raw.seed},
           std::pair{"--race", &raw.race}, std::pair{"--data-dir", &line.dataDir},
+          std::pair{"--autoplay", &raw.autoplay}, std::pair{"--autoplay-skill", &raw.autoplaySkill},
           std::pair{"--resources", &line.resourcesDir}, std::pair{"--device-id", &raw.deviceId},
           std::pair{"--screenshot", &raw.screenshot},
           std::pair{"--render-driver", &raw.renderDriver},
@@ -209,6 +236,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             }
         }
     }
+    if (autoplaySkill->count() > 0 && autoplay->count() == 0) {
+        throw UsageError("--autoplay-skill goes with --autoplay N");
+    }
+    if (autoplay->count() > 0 && race->count() > 0) {
+        throw UsageError("--autoplay and --race cannot go together");
+    }
     if (raw.noSwitch && race->count() == 0) {
         throw UsageError("--no-switch goes with --race ID");
     }
@@ -221,6 +254,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
     if (dumpSave->count() > 0) {
         line.action = CommandLine::Action::DumpSave;
+    } else if (autoplay->count() > 0) {
+        line.action = CommandLine::Action::Autoplay;
+        line.autoplayLevels = static_cast<int>(
+            NumberOption("--autoplay", raw.autoplay, 1, std::numeric_limits<int>::max(),
+                         "a whole number of levels of at least 1"));
+        if (autoplaySkill->count() > 0) {
+            line.autoplaySkill = SkillOption(raw.autoplaySkill);
+        }
     } else if (race->count() > 0) {
         line.action = CommandLine::Action::Race;
         line.raceLevel = static_cast<uint32_t>(

@@ -24,7 +24,7 @@ public:
 
 // What the command line asks for.
 struct CommandLine {
-    enum class Action { Play, Help, Version, DumpSave, Race };
+    enum class Action { Play, Help, Version, DumpSave, Race, Autoplay };
 
     Action action = Action::Play;
     std::string helpText;  // for Help
@@ -34,6 +34,8 @@ struct CommandLine {
     std::string dumpSaveFile;  // for DumpSave; empty: the save in the data directory
     uint32_t raceLevel = 0;
     bool playerSwitches = true;
+    int autoplayLevels = 0;      // for Autoplay
+    float autoplaySkill = 1.0F;  // for Autoplay: the share of switches made on time and right
 };
 
 // Reads argv. Throws UsageError for an unknown option, a value out of range or an option that

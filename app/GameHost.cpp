@@ -3,9 +3,11 @@
 #include <cstdlib>
 
 #include "app/DesktopDisplay.h"
+#include "app/QuitSignals.h"
 #include "engine/platform/EngineLog.h"
 #include "engine/render/RenderServer.h"
-#include "game/race/HeadlessRace.h"
+#include "game/core/G.h"
+#include "game/core/GameRace.h"
 
 namespace app {
 
@@ -60,11 +62,16 @@ bool GameHost::Step(float dt) {
         RequestScreenshot();
     }
     world().Step(dt);
-    if (_failed || _game->sceneBuildFailed()) {
+    if (_failed || _game->sceneBuildFailed() || StartUpFailed()) {
         _failed = true;
         return false;
     }
-    return !lastFrame && !world().quitRequested();
+    return !lastFrame && !world().quitRequested() && !QuitSignalled();
+}
+
+bool GameHost::StartUpFailed() const {
+    const auto* root = _game->world().FindObjectOfType<game::G>(true);
+    return root != nullptr && !root->StartUpError().empty();
 }
 
 void GameHost::RequestScreenshot() {

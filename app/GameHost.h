@@ -34,8 +34,11 @@ public:
     engine::World& world() { return _game->world(); }
     // Loads the first scene; false (with the reason logged) when the game cannot start.
     bool Start();
-    // Runs one frame of dt seconds; false once the game should stop.
+    // Runs one frame of dt seconds; false once the game should stop: the frames asked for are
+    // run, the game asked to quit, a quit signal came (QuitSignals) or start-up failed.
     bool Step(float dt);
+    // Without --frames the game runs in real time until it is stopped.
+    bool realTime() const { return !_options.frames; }
     // Process exit code: 0, or 1 after a start-up failure or a screenshot not taken.
     int exitCode() const;
     void Shutdown();
@@ -47,6 +50,8 @@ public:
 
 private:
     void RequestScreenshot();
+    // The game root gave up its start-up (a missing or damaged configuration bundle, ...).
+    bool StartUpFailed() const;
     // The world the options ask for. When no render driver was named and no window can be
     // opened (no display), it says so and builds a headless world instead.
     std::unique_ptr<game::GameWorld> BuildWorld(game::GameWorldOptions options);

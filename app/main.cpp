@@ -1,9 +1,13 @@
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/QuitSignals.h"
 #include "app/WindowHost.h"
 #include "engine/platform/EngineLog.h"
 #include "engine/platform/Paths.h"
@@ -16,9 +20,24 @@ namespace {
 
 constexpr float kHeadlessFrameTime = 1.0F / 60.0F;
 
+// As fast as the CPU allows for --frames N; otherwise in real time, at most 60 frames a second,
+// each on the fixed frame time.
 int RunHeadless(app::GameHost& host) {
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(kHeadlessFrameTime));
     if (host.Start()) {
+        auto next = Clock::now();
         while (host.Step(kHeadlessFrameTime)) {
+            if (host.realTime()) {
+                next += period;
+                const auto now = Clock::now();
+                if (next > now) {
+                    std::this_thread::sleep_until(next);
+                } else {
+                    next = now;  // a slow frame does not make the next ones hurry
+                }
+            }
         }
     }
     host.Shutdown();
@@ -82,12 +101,21 @@ int Run(int argc, char** argv) {
             return DumpSave(line.dumpSaveFile, line.dataDir, line.host.world.deviceId);
         case app::CommandLine::Action::Race:
         case app::CommandLine::Action::Play:
+        case app::CommandLine::Action::Autoplay:
             break;
     }
     line.host.world.resourcesDir = app::GameHost::FindResources(line.resourcesDir, argv[0]);
+    app::InstallQuitSignals();
     try {
         app::GameHost host(line.host);
-        return line.action == app::CommandLine::Action::Race ? Race(host, line) : Play(host);
+        switch (line.action) {
+            case app::CommandLine::Action::Race:
+                return Race(host, line);
+            case app::CommandLine::Action::Autoplay:
+                return app::RunAutoplay(host, {line.autoplayLevels, line.autoplaySkill}, std::cout);
+            default:
+                return Play(host);
+        }
     } catch (const engine::RenderError& e) {
         engine::EngineLog::Error(std::string("Cannot start: ") + e.what());
         return app::kExitFailed;

@@ -9,7 +9,7 @@
 #include "engine/resources/Resources.h"
 #include "game/core/GameWorld.h"
 #include "game/race/CharacterMovement.h"
-#include "game/race/HeadlessRace.h"
+#include "game/core/GameRace.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 namespace game {
 
-// Registers the start-up components (loading screen) for templates.
+// Registers the components of the game root, the loading screen and the levels for templates.
 void RegisterCoreTypes(engine::TypeRegistry& registry);
 
 }  // namespace game

@@ -10,8 +10,7 @@ namespace game {
 
 // The saved state of the level reward: which reward item is being unlocked and how far
 // (percent). Saved as DataGame.progress.levelReward. It belongs to the player progress, which
-// loads and saves it with the rest of the progress; until that exists it is a persistent
-// structure of its own, registered with the game data beside the inventory.
+// loads and saves it with the rest of the progress.
 class LevelReward final : public IPersistent {
 public:
     // Nothing loaded: no item, progress 0.

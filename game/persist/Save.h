@@ -5,21 +5,23 @@
 
 namespace game {
 
+class PlayerProgress;
+
 // The game's saved structures, created together on first use and never replaced. The game root
 // binds the inventory to its configuration (Inventory::SetItemLookup) and the buffs to its buff
 // catalogue (Buffs::SetMaxLevelLookup), and registers the structures with the game data in this
 // order: progress, inventory, buffs.
 //
-// The player progress (PlayerProgress) takes the slot before the inventory, with an accessor
-// Progress(), when it is built; until then the game registers the inventory and the buffs.
+// The player progress sits above this library (it reads the level catalogue), so Progress() is
+// defined with it in game/core; only the game root and what sits above it may call it.
 class Save {
 public:
+    static game::PlayerProgress& Progress();
     static game::Inventory& Inventory();
     static game::Buffs& Buffs();
 
 private:
     struct Structures {
-        // Slot: PlayerProgress Progress (created first).
         game::Inventory inventory;
         game::Buffs buffs;
     };

@@ -28,9 +28,16 @@ void RaceAutopilot::OnCreate() {
 }
 
 void RaceAutopilot::OnUpdate() {
-    if (_character != nullptr && _movement != nullptr && _movement->Moving()) {
+    if (_driving) {
         Decide();
     }
+}
+
+std::optional<CharacterAction> RaceAutopilot::Choose() const {
+    if (_character == nullptr || _movement == nullptr || !_movement->Moving()) {
+        return std::nullopt;
+    }
+    return ChooseFor(_character->GetAction());
 }
 
 engine::Vec3 RaceAutopilot::LookFrom(const engine::Vec3& position, float distance) {
@@ -83,46 +90,54 @@ RaceAutopilot::Ahead RaceAutopilot::FirstChangeAhead() const {
 }
 
 void RaceAutopilot::Decide() {
+    if (const std::optional<CharacterAction> action = Choose()) {
+        _character->SetAction(*action);
+    }
+}
+
+std::optional<CharacterAction> RaceAutopilot::ChooseFor(CharacterAction current) const {
     const bool diving = _movement->divingIsPlaying();
     const bool inWater = _movement->IsInWater();
     const bool onGround = _movement->IsOnGround();
-    switch (_character->GetAction()) {
+    switch (current) {
         case CharacterAction::Running:
             if (inWater) {
-                _character->SetAction(CharacterAction::Swimming);
-            } else if (onGround) {
+                return CharacterAction::Swimming;
+            }
+            if (onGround) {
                 // Switch a little before the edge: the racer coasts on and leaves the ground
                 // still moving, where a runner would have stopped dead.
                 switch (FirstChangeAhead()) {
                     case Ahead::Water:
-                        _character->SetAction(CharacterAction::Swimming);
-                        break;
+                        return CharacterAction::Swimming;
                     case Ahead::Drop:
-                        _character->SetAction(CharacterAction::Flying);
-                        break;
+                        return CharacterAction::Flying;
                     case Ahead::Ground:
                         break;
                 }
             }
-            return;
+            return std::nullopt;
         case CharacterAction::Swimming:
             if (diving || inWater) {
-                return;
+                return std::nullopt;
             }
             if (!onGround) {
-                _character->SetAction(CharacterAction::Flying);  // off an edge with no water
-            } else if (FirstChangeAhead() != Ahead::Water) {
-                _character->SetAction(CharacterAction::Running);  // out on the far shore
+                return CharacterAction::Flying;  // off an edge with no water
             }
-            return;
+            if (FirstChangeAhead() != Ahead::Water) {
+                return CharacterAction::Running;  // out on the far shore
+            }
+            return std::nullopt;
         case CharacterAction::Flying:
             if (inWater) {
-                _character->SetAction(CharacterAction::Swimming);
-            } else if (onGround && FirstChangeAhead() == Ahead::Ground) {
-                _character->SetAction(CharacterAction::Running);  // landed
+                return CharacterAction::Swimming;
             }
-            return;
+            if (onGround && FirstChangeAhead() == Ahead::Ground) {
+                return CharacterAction::Running;  // landed
+            }
+            return std::nullopt;
     }
+    return std::nullopt;
 }
 
 }  // namespace game

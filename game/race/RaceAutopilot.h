@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/race/CharacterAction.h"
 
 namespace engine {
 class PhysicsServer;
@@ -25,6 +27,13 @@ public:
     void OnCreate() override;
     void OnUpdate() override;
 
+    // Off: the autopilot only advises (Choose) and whoever asks switches, through the switch
+    // screen like a player.
+    void SetDriving(bool driving) { _driving = driving; }
+    // The action the racer should switch to now, none when the current one suits what lies
+    // ahead (or the racer is not moving).
+    std::optional<CharacterAction> Choose() const;
+
     // How far ahead of a runner the autopilot looks for water and drops.
     static constexpr float kLookAhead = 2.5F;
 
@@ -39,11 +48,13 @@ private:
     // What Look answers where no ground is found below from: water or a drop.
     Ahead NoGroundAt(const engine::PhysicsServer& physics, const engine::Vec3& from) const;
     void Decide();
+    std::optional<CharacterAction> ChooseFor(CharacterAction current) const;
     // The first terrain other than ground within the look-ahead, or ground.
     Ahead FirstChangeAhead() const;
 
     Character* _character = nullptr;
     CharacterMovement* _movement = nullptr;
+    bool _driving = true;
 };
 
 }  // namespace game

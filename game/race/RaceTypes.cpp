@@ -9,8 +9,6 @@
 #include "game/race/CharacterView.h"
 #include "game/race/Fan.h"
 #include "game/race/PathFollower.h"
-#include "game/race/RaceDriver.h"
-#include "game/race/RaceFinishLine.h"
 #include "game/race/ReprojectOnSpline.h"
 #include "game/race/ScoreArc.h"
 #include "game/race/ScoreItem.h"
@@ -33,9 +31,7 @@ void RegisterRaceTypes(engine::TypeRegistry& registry) {
         .Register<ScoreArc>("ScoreArc")
         .Register<PathFollower>("PathFollower")
         .Register<SplineMorphing>("SplineMorphing")
-        .Register<ReprojectOnSpline>("ReprojectOnSpline")
-        .Register<RaceDriver>("RaceDriver")
-        .Register<RaceFinishLine>("RaceFinishLine");
+        .Register<ReprojectOnSpline>("ReprojectOnSpline");
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "tests/support/RunGame.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TrustedTimeServer.h"
 #include "tests/support/Xvfb.h"
 
 namespace {
@@ -49,7 +50,9 @@ protected:
 };
 
 TEST_F(AppTest, HeadlessRunLoadsBothScenesAndExitsCleanly) {
-    const GameRun run = RunGame("--headless --frames 600 --data-dir " + (dir / "data").string());
+    const test_support::TrustedTimeServer time;  // where the time rewards are switched on
+    const GameRun run = RunGame("--headless --frames 600 --data-dir " + (dir / "data").string() +
+                                " " + time.Option());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Scene loading loaded"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Scene game loaded"), std::string::npos) << run.output;
@@ -168,7 +171,7 @@ TEST_F(AppTest, TheNullRendererRefusesAScreenshotAndTheRunFails) {
 
 using test_support::ScopedEnv;
 
-TEST_F(AppTest, TheGlRendererDrawsTheSkyIntoAPortraitWindowFittedToTheDisplay) {
+TEST_F(AppTest, TheGlRendererDrawsTheFirstLevelIntoAPortraitWindowFittedToTheDisplay) {
     test_support::Xvfb xvfb("1280x1024x24");
     if (!xvfb.ok()) {
         GTEST_SKIP() << "no X server for a window: " << xvfb.reason();
@@ -198,15 +201,16 @@ TEST_F(AppTest, TheGlRendererDrawsTheSkyIntoAPortraitWindowFittedToTheDisplay) {
     // Portrait 9:16 at about 80 % of the display's 1024 rows.
     EXPECT_NEAR(height, 819, 2);
     EXPECT_NEAR(static_cast<double>(width) / height, 9.0 / 16.0, 0.01);
-    // Cleared to the sky colour (0.53, 0.75, 0.92) everywhere: no screen is open yet.
-    for (const auto& [x, y] :
-         {std::pair{0, 0}, std::pair{width / 2, height / 2}, std::pair{width - 1, height - 1}}) {
-        const stbi_uc* p = pixels + (static_cast<size_t>(y) * width + x) * 4;
-        EXPECT_NEAR(p[0], 135, 1) << x << "," << y;
-        EXPECT_NEAR(p[1], 191, 1) << x << "," << y;
-        EXPECT_NEAR(p[2], 235, 1) << x << "," << y;
-        EXPECT_EQ(p[3], 255) << x << "," << y;
-    }
+    // The first level waits on the main screen: sky above the track, the ground's green below
+    // (rows count from the top of the picture).
+    const auto at = [&](int x, int y) { return pixels + (static_cast<size_t>(y) * width + x) * 4; };
+    const stbi_uc* sky = at(width / 2, height / 50);
+    EXPECT_GT(sky[2], 200) << "sky " << int(sky[0]) << "," << int(sky[1]) << "," << int(sky[2]);
+    EXPECT_GT(sky[2], sky[0]);
+    const stbi_uc* ground = at(width / 10, height * 9 / 10);
+    EXPECT_GT(ground[1], ground[0] + 40)
+        << "ground " << int(ground[0]) << "," << int(ground[1]) << "," << int(ground[2]);
+    EXPECT_GT(ground[1], ground[2] + 40);
     stbi_image_free(pixels);
 }
 

@@ -428,7 +428,7 @@ private:
     void Finish() {
         _finish = Box("Finish", "Trigger", 0.0F, _h + 2.0F, _z - 6.0F, 2.0F * kHalfWidth, 8.0F,
                       1.0F, true);
-        _finish["components"].push_back(Json{{"type", "RaceFinishLine"}});
+        _finish["components"].push_back(Json{{"type", "FinishTrigger"}});
         // A line on the ground (2 below the trigger's centre), two posts and a banner.
         Json post = MeshFilter("Cylinder", nullptr);
         post["radius"] = 0.25;
@@ -444,14 +444,6 @@ private:
                          Decoration("Banner", Vec(0.0F, 4.0F, 0.0F),
                                     MeshFilter("Box", Vec(2.0F * kHalfWidth + 1.1F, 1.0F, 0.3F)),
                                     MeshRenderer(kFinishBanner))});
-    }
-
-    float TimeLimit() const {
-        if (_course.timeLimit > 0.0F) {
-            return _course.timeLimit;
-        }
-        // Twice the time of a racer that never slows down, and a little more.
-        return std::ceil(2.0F * _z / kSpeed + 10.0F);
     }
 
     Json Racer(const char* name, const char* layer, float lane) const {
@@ -493,11 +485,8 @@ private:
         children.push_back(Group("Items", _items));
         children.push_back(_finish);
         return Json{{"name", "Level" + std::to_string(_course.id)},
-                    {"components", Json::array({Json{{"type", "RaceDriver"},
-                                                     {"Player", "Player"},
-                                                     {"Bot", "Bot"},
-                                                     {"_finishLine", "Finish"},
-                                                     {"_timeLimit", Tidy(TimeLimit())}}})},
+                    {"components",
+                     Json::array({Json{{"type", "Level"}, {"Player", "Player"}, {"Bot", "Bot"}}})},
                     {"children", children}};
     }
 
@@ -536,7 +525,6 @@ std::vector<CourseDescription> ParseCourses(const nlohmann::json& document) {
         }
         c.type = level.value("type", "");
         c.botDelay = Number(level, "botDelay", c.botDelay, c.id, 0);
-        c.timeLimit = Number(level, "timeLimit", 0.0F, c.id, 0);
         if (c.botDelay < 0.0F || c.botDelay > 2.0F) {
             throw std::invalid_argument("level " + std::to_string(c.id) +
                                         ": botDelay must be within 0 to 2 seconds");

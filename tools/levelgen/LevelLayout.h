@@ -22,9 +22,8 @@ struct CourseSection {
 // A level in compact form: what the level generator expands into a level template.
 struct CourseDescription {
     uint32_t id = 0;
-    std::string type;        // the catalogue's level type, for the record only
-    float botDelay = 0.5F;   // how late the bot reacts at shores, exits and landings
-    float timeLimit = 0.0F;  // 0: worked out from the course's length
+    std::string type;       // the catalogue's level type, for the record only
+    float botDelay = 0.5F;  // how late the bot reacts at shores, exits and landings
     std::vector<CourseSection> sections;
 };
 

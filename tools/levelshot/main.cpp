@@ -16,7 +16,7 @@
 #include "engine/render/RenderServer.h"
 #include "game/core/GameWorld.h"
 #include "game/race/Character.h"
-#include "game/race/HeadlessRace.h"
+#include "game/core/GameRace.h"
 
 namespace {
 

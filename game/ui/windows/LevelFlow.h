@@ -2,6 +2,10 @@
 
 namespace game {
 
+class BuffSettings;
+class Configs;
+class LevelReward;
+
 // What the level-flow screens ask of the running session and its level: the screens sit below
 // the game root in the layer order, so they reach the session through this interface, which the
 // session implements and installs for its world.
@@ -25,6 +29,13 @@ public:
     virtual float BotProgress() const = 0;
     // How many levels the player has won or skipped (the main screen shows one more).
     virtual int CompletedLevels() const = 0;
+
+    // What the economy sections of the screens read: the game's configuration, its buff
+    // catalogue and the saved level reward. None where the session has them not (a flow of
+    // the screens' own tests), and the sections then show nothing of theirs.
+    virtual Configs* GameConfigs() { return nullptr; }
+    virtual const BuffSettings* GameBuffs() const { return nullptr; }
+    virtual LevelReward* LevelRewardState() { return nullptr; }
 };
 
 // The current world's level flow. Install and Uninstall are the session's; the screens read it.

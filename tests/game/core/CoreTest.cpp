@@ -30,7 +30,7 @@ public:
     int order = 0;
     static void Describe(engine::TypeBuilder& t) { t.Field("order", &Window::order); }
 };
-class MainWindow : public Window {};
+class FirstWindow : public Window {};
 class OtherWindow : public Window {};
 
 class Gate : public game::Singleton<Gate> {};
@@ -53,7 +53,7 @@ protected:
     void SetUp() override {
         // The game's own types are the builder's; only the tests' are added here.
         registry.Register<Controller>("Controller")
-            .Register<MainWindow>("MainWindow")
+            .Register<FirstWindow>("FirstWindow")
             .Register<OtherWindow>("OtherWindow");
         registry.RegisterStruct<Window>("Window");
         world.CreateScene("test");
@@ -119,12 +119,12 @@ TEST_F(CoreTest, MissingResourcesRaiseTheirOwnErrors) {
 }
 
 TEST_F(CoreTest, LoadAllFindsEveryTemplateOfTheBaseType) {
-    Write("UI/Windows/Main.json", R"({"name": "Main", "components": [{"type": "MainWindow"}]})");
+    Write("UI/Windows/Main.json", R"({"name": "Main", "components": [{"type": "FirstWindow"}]})");
     Write("UI/Windows/Other.json", R"({"name": "Other", "components": [{"type": "OtherWindow"}]})");
     Write("UI/Windows/Decor.json", R"({"name": "Decor"})");
     const auto windows = game::Assets::LoadAll<Window>("UI/Windows");
     ASSERT_EQ(windows.size(), 2U);
-    EXPECT_NE(dynamic_cast<MainWindow*>(windows[0]), nullptr);
+    EXPECT_NE(dynamic_cast<FirstWindow*>(windows[0]), nullptr);
     EXPECT_NE(dynamic_cast<OtherWindow*>(windows[1]), nullptr);
 }
 

@@ -58,7 +58,7 @@ TEST(GameWorldTest, EveryTemplateTypeIsRegisteredOnceAndTestsMayAddTheirOwn) {
     // One of each library's: physics, tweens, splines, engine UI, animation, core, game UI, race.
     for (const char* name : {"BoxCollider", "Rigidbody", "SplineComputer", "Canvas", "Button",
                              "Animator", "Loader", "LoaderView", "WindowsController",
-                             "SliderControl", "CharacterMovement", "RaceDriver", "Fan"}) {
+                             "SliderControl", "CharacterMovement", "Level", "Fan"}) {
         EXPECT_NE(game.registry().Find(name), nullptr) << name;
     }
     class Probe : public engine::Component {};

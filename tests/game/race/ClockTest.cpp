@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RaceTestSupport.h"
-#include "game/race/HeadlessRace.h"
+#include "game/core/GameRace.h"
 
 namespace {
 

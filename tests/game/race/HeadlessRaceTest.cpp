@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "RaceTestSupport.h"
-#include "game/race/HeadlessRace.h"
+#include "game/core/GameRace.h"
 
 namespace {
 

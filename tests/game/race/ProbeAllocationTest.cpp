@@ -7,6 +7,7 @@
 #include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -16,9 +17,9 @@
 
 #include "RaceTestSupport.h"
 #include "engine/physics/PhysicsServer.h"
+#include "game/core/GameRace.h"
 #include "game/race/Character.h"
 #include "game/race/CharacterMovement.h"
-#include "game/race/HeadlessRace.h"
 
 namespace {
 
@@ -186,10 +187,15 @@ TEST_P(RaceAllocationTest, SteadyFramesOfARaceAllocateNothing) {
     constexpr int64_t kSettleFrames = 60;  // the second race's own start
     race_test::RaceWorld race;
     const game::RaceReport warmUp = game::RunHeadlessRace(race.world(), GetParam(), true);
-    // Short of the end: the level is taken down after its last frame, which is no steady
-    // frame, and a race in a world that raced before may end a frame or two earlier or later
-    // (Bullet's contact order follows the history of its broadphase).
-    const int64_t lastFrame = warmUp.frames - 60;
+    // Short of the first finish: there the level ends the race (both racers slow to rest, the
+    // finish camera, the result), which is no steady frame, and a race in a world that raced
+    // before may end a frame or two earlier or later (Bullet's contact order follows the
+    // history of its broadphase).
+    ASSERT_TRUE(warmUp.playerTime.has_value());
+    const float firstFinish =
+        std::min(*warmUp.playerTime, warmUp.botTime.value_or(*warmUp.playerTime));
+    const int64_t lastFrame =
+        std::min(warmUp.frames, static_cast<int64_t>(firstFinish / game::kHeadlessFrame)) - 60;
     int64_t counted = 0;
     const game::RaceReport report =
         game::RunHeadlessRace(race.world(), GetParam(), true, [&](int64_t frame) {

@@ -1,0 +1,75 @@
+#include "game/ui/windows/MainWindow.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/resources/TypeRegistry.h"
+#include "game/base/Settings.h"
+#include "game/ui/windows/LevelFlow.h"
+#include "game/ui/windows/widgets/PointerEventTrigger.h"
+#include "game/util/Log.h"
+
+namespace game {
+
+void MainWindow::Describe(engine::TypeBuilder& t) {
+    t.Field("_playButton", &MainWindow::_playButton)
+        .Field("_playButtonAction", &MainWindow::_playButtonAction)
+        .Field("_shopButton", &MainWindow::_shopButton)
+        .Field("_settingsButton", &MainWindow::_settingsButton)
+        .Field("_levelNumberParameter", &MainWindow::_levelNumberParameter);
+}
+
+void MainWindow::OnInit() {
+    WirePlayButton();
+    if (engine::Button* shop = _shopButton.get()) {
+        shop->gameObject().SetActive(Settings::SHOP_ENABLE);
+        shop->onClick.Subscribe(*this, [this] { OpenMarket(); });
+    }
+    if (engine::Button* settings = _settingsButton.get()) {
+        settings->onClick.Subscribe(*this, [this] { OpenSettings(); });
+    }
+    _buffSection = gameObject().GetComponentInChildren<BuffSection>(true);
+    if (BuffSection* section = _buffSection.get()) {
+        section->Init();
+    }
+}
+
+void MainWindow::WirePlayButton() {
+    engine::Button* play = _playButton.get();
+    if (play == nullptr) {
+        return;
+    }
+    switch (_playButtonAction) {
+        case EnumPlayButtonAction::ON_DOWN: {
+            auto& trigger = play->gameObject().AddComponent<PointerEventTrigger>();
+            trigger.OnPointerDownEvent.Subscribe(*this, [this] { Play(); });
+            break;
+        }
+        case EnumPlayButtonAction::ON_CLICK:
+            play->onClick.Subscribe(*this, [this] { Play(); });
+            break;
+    }
+}
+
+void MainWindow::Play() {
+    Hide();
+    LevelFlow::Current().LaunchLevel();
+}
+
+void MainWindow::SyncLevelNumber() {
+    const ILevelFlow* flow = LevelFlow::CurrentOrNull();
+    const int completed = flow != nullptr ? flow->CompletedLevels() : 0;
+    if (LocalizedText* caption = _levelNumberParameter.get()) {
+        caption->SetParameterValue("INDEX", std::to_string(completed + 1));
+    }
+}
+
+void MainWindow::OpenMarket() {
+    Log::Info("The market screen is not in this build yet");
+}
+
+void MainWindow::OpenSettings() {
+    Log::Info("The settings screen is not in this build yet");
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/economy/LevelRewardProgression.h"
+#include "game/ui/windows/rewards/LevelRewardFiller.h"
+
+namespace game {
+
+// The win screen's progress towards a reward item ("IconsFillBar" holds its fill bar). Each
+// won level fills it a little; when it reaches 100 % the item is given. The item window that
+// would offer it first is not in the game yet, so a full bar gives the item at once and picks
+// the next one. Without the game's configuration or saved reward there is no reward.
+class LevelRewardSection : public engine::Component {
+public:
+    bool IsWorking() const { return _isWorking; }
+    bool HasReward() const { return _progression != nullptr && _progression->HasReward(); }
+    const LevelRewardProgression* Progression() const { return _progression.get(); }
+
+    void Init(std::string_view alias);
+    void ChangeProgress(bool canCompletedProgress);
+    void Show() { gameObject().SetActive(true); }
+    void Hide() { gameObject().SetActive(false); }
+
+    void OnCreate() override;
+
+private:
+    void OnFillCompleted();
+
+    bool _isWorking = false;
+    std::unique_ptr<LevelRewardProgression> _progression;
+    engine::Ref<LevelRewardFiller> _filler;
+    uint64_t _fillToken = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,227 @@
+// Whole games, headless, from the loading scene on, played through the screens as a player
+// would: press play, switch the racer's action with the switch buttons when the terrain ahead
+// asks for it, answer the result screens. What the player would see and what reaches the save
+// file is checked.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/platform/Paths.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/testing/UiDriver.h"
+#include "game/core/G.h"
+#include "game/core/GameWorld.h"
+#include "game/core/Level.h"
+#include "game/core/PlayerProgress.h"
+#include "game/core/Session.h"
+#include "game/persist/Save.h"
+#include "game/persist/dump/SaveDump.h"
+#include "game/race/Character.h"
+#include "game/race/CharacterMovement.h"
+#include "game/race/RaceAutopilot.h"
+#include "game/ui/UI.h"
+#include "game/ui/windows/LoseWindow.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TrustedTimeServer.h"
+
+namespace {
+
+using Action = game::CharacterAction;
+using Ahead = game::RaceAutopilot::Ahead;
+
+constexpr const char* kPlay = "MainWindow/PlayButton";
+constexpr const char* kCaption = "MainWindow/LevelCaption";
+constexpr const char* kWinCoins = "WinWindow/Panel/Coins";
+constexpr const char* kWinSkip = "WinWindow/Panel/RewardButtons/SkipButton/Button";
+constexpr const char* kLoseSkip = "LoseWindow/Panel/RewardButtons/SkipButton/Button";
+constexpr const char* kDeviceId = "e2e-device";
+
+class LevelFlowTest : public ::testing::Test {
+protected:
+    static constexpr int kMaxRaceFrames = 60 * 60;
+
+    void SetUp() override {
+        game::GameWorldOptions options;
+        options.resourcesDir = std::filesystem::path(VARNOLT_BINARY_DIR) / "resources";
+        options.paths = engine::Paths::InDirectory(dataDir);
+        options.deviceId = kDeviceId;
+        options.timeServer = time.Url();
+        game = std::make_unique<game::GameWorld>(std::move(options));
+        world().LoadScene("loading");
+        for (int i = 0; i < 120 && !StartedUp(); ++i) {
+            Frame();
+        }
+        ASSERT_TRUE(StartedUp());
+        driver = std::make_unique<engine::UiDriver>(world());
+    }
+    void TearDown() override { Quit(); }
+
+    engine::World& world() { return game->world(); }
+    void Frame() { world().Step(1.0F / 60.0F); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            Frame();
+        }
+    }
+    game::G* Root() { return world().FindObjectOfType<game::G>(true); }
+    bool StartedUp() { return Root() != nullptr && Root()->StartUpDone(); }
+    game::Level& Level() { return *Root()->Level(); }
+    void Quit() {
+        if (game) {
+            driver.reset();
+            world().Quit();
+            game.reset();
+        }
+    }
+
+    // Steps until the element is shown, as a player waits (an advertisement, a section still
+    // filling); false when it never is.
+    bool WaitFor(const char* path, int maxFrames = 60 * 10) {
+        for (int i = 0; i < maxFrames && !driver->IsShown(path); ++i) {
+            Frame();
+        }
+        return driver->IsShown(path);
+    }
+
+    std::string TextAt(const char* path) {
+        return driver->Get(path).gameObject().GetComponent<engine::Text>()->text();
+    }
+    uint32_t Coins() {
+        return game::Save::Inventory().GetConsumableItemAmount(game::EnumConsumable::COIN);
+    }
+
+    // The terrain first other than ground within the look-ahead, seen the way the autopilot
+    // sees it (ray casts from the racer, never the level's layout).
+    Ahead FirstChangeAhead(const game::RaceAutopilot& eyes, const engine::Vec3& at) {
+        for (float d = 0.5F; d <= game::RaceAutopilot::kLookAhead + 1e-3F; d += 0.5F) {
+            if (const Ahead a = eyes.Look(at, d); a != Ahead::Ground) {
+                return a;
+            }
+        }
+        return Ahead::Ground;
+    }
+    // The action the terrain asks for now, or the current one.
+    Action Wanted(const game::RaceAutopilot& eyes, const game::Character& racer) {
+        const game::CharacterMovement& m = *racer.Movement();
+        const engine::Vec3 at = racer.transform().position();
+        switch (racer.GetAction()) {
+            case Action::Running:
+                if (m.IsInWater()) {
+                    return Action::Swimming;
+                }
+                if (m.IsOnGround()) {
+                    const Ahead a = FirstChangeAhead(eyes, at);
+                    return a == Ahead::Water  ? Action::Swimming
+                           : a == Ahead::Drop ? Action::Flying
+                                              : Action::Running;
+                }
+                return Action::Running;
+            case Action::Swimming:
+                if (m.divingIsPlaying() || m.IsInWater()) {
+                    return Action::Swimming;
+                }
+                if (!m.IsOnGround()) {
+                    return Action::Flying;
+                }
+                return FirstChangeAhead(eyes, at) != Ahead::Water ? Action::Running
+                                                                  : Action::Swimming;
+            case Action::Flying:
+                if (m.IsInWater()) {
+                    return Action::Swimming;
+                }
+                return m.IsOnGround() && FirstChangeAhead(eyes, at) == Ahead::Ground
+                           ? Action::Running
+                           : Action::Flying;
+        }
+        return racer.GetAction();
+    }
+
+    // Presses play, then (when switching) the switch button of the action the terrain asks
+    // for, every frame, until the level has ended. The number of presses.
+    int Race(bool switching) {
+        driver->Click(kPlay);
+        game::Character& player = *Level().Player;
+        // The player's eyes: the autopilot's looking, without its hands.
+        auto& eyes = player.gameObject().AddComponent<game::RaceAutopilot>();
+        eyes.SetEnabled(false);
+        static constexpr std::array<const char*, 3> kButtons = {
+            "SwitchWindow/Buttons/Run", "SwitchWindow/Buttons/Swim", "SwitchWindow/Buttons/Fly"};
+        int presses = 0;
+        for (int i = 0; i < kMaxRaceFrames && !Level().IsEnded(); ++i) {
+            Frame();
+            if (switching && !Level().IsEnded()) {
+                if (const Action want = Wanted(eyes, player); want != player.GetAction()) {
+                    driver->Click(kButtons[static_cast<size_t>(want)]);
+                    ++presses;
+                }
+            }
+        }
+        EXPECT_TRUE(Level().IsEnded());
+        Frames(2);  // the result screen opens
+        return presses;
+    }
+
+    nlohmann::json SaveFile() {
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(game::DumpSave(dataDir / "game.dat", kDeviceId, out, err), 0) << err.str();
+        return nlohmann::json::parse(out.str())["local"];
+    }
+
+    test_support::TrustedTimeServer time;
+    test_support::TempDir tmp;
+    std::filesystem::path dataDir = tmp.path() / "data";
+    std::unique_ptr<game::GameWorld> game;
+    std::unique_ptr<engine::UiDriver> driver;
+};
+
+TEST_F(LevelFlowTest, AWonLevelBanksFifteenCoinsAndAdvancesTheLevelIntoTheSave) {
+    EXPECT_EQ(TextAt(kCaption), "Level 1");
+    const uint32_t coinsBefore = Coins();
+    EXPECT_GT(Race(true), 0);
+    ASSERT_TRUE(WaitFor(kWinSkip));
+    EXPECT_EQ(TextAt(kWinCoins), "+15");
+    driver->Click(kWinSkip);
+    ASSERT_TRUE(WaitFor(kPlay));
+    EXPECT_EQ(Coins(), coinsBefore + 15);
+    EXPECT_FALSE(driver->IsShown(kWinCoins));
+    EXPECT_EQ(TextAt(kCaption), "Level 2");
+    EXPECT_EQ(Level().gameObject().name(), "Level 2");
+
+    Quit();
+    const nlohmann::json saved = SaveFile();
+    EXPECT_EQ(saved["progress"]["completed"], 1);
+    uint32_t savedCoins = 0;
+    for (const auto& item : saved["inventory"]["purchased"]) {
+        savedCoins += item["amount"].get<uint32_t>();
+    }
+    EXPECT_EQ(savedCoins, coinsBefore + 15);
+}
+
+TEST_F(LevelFlowTest, ALostLevelDeclinedIsBuiltAgainAndASkippedOneGivesTheNext) {
+    EXPECT_EQ(Race(false), 0);  // a runner that never switches loses to the bot
+    ASSERT_TRUE(WaitFor(kLoseSkip));
+    driver->Click(kLoseSkip);
+    ASSERT_TRUE(WaitFor(kPlay));
+    EXPECT_EQ(TextAt(kCaption), "Level 1");
+    EXPECT_EQ(Level().gameObject().name(), "Level 1");
+
+    Race(false);
+    ASSERT_TRUE(WaitFor(kLoseSkip));
+    // What the reward section reports once a rewarded advertisement has paid.
+    game::UI::GetOrCreateWindow<game::LoseWindow>()->OnRewardSectionResult(
+        game::EnumRewardResult::NEED_REWARD);
+    ASSERT_TRUE(WaitFor(kPlay));
+    EXPECT_EQ(TextAt(kCaption), "Level 2");
+    EXPECT_EQ(Level().gameObject().name(), "Level 2");
+}
+
+}  // namespace
