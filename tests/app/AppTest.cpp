@@ -16,6 +16,7 @@
 #include "tests/support/RunGame.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TrustedTimeServer.h"
 #include "tests/support/Xvfb.h"
 
 namespace {
@@ -49,7 +50,9 @@ protected:
 };
 
 TEST_F(AppTest, HeadlessRunLoadsBothScenesAndExitsCleanly) {
-    const GameRun run = RunGame("--headless --frames 600 --data-dir " + (dir / "data").string());
+    const test_support::TrustedTimeServer time;  // where the time rewards are switched on
+    const GameRun run = RunGame("--headless --frames 600 --data-dir " + (dir / "data").string() +
+                                " " + time.Option());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Scene loading loaded"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Scene game loaded"), std::string::npos) << run.output;

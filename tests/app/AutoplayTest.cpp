@@ -13,6 +13,7 @@
 
 #include "tests/support/RunGame.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TrustedTimeServer.h"
 
 namespace {
 
@@ -73,9 +74,11 @@ size_t Count(const Played& played, const std::string& part) {
 class AutoplayTest : public ::testing::Test {
 protected:
     GameRun Autoplay(const std::string& args) {
-        return RunGame("--headless --data-dir " + (tmp.path() / "data").string() + " " + args);
+        return RunGame("--headless --data-dir " + (tmp.path() / "data").string() + " " +
+                       time.Option() + " " + args);
     }
     test_support::TempDir tmp;
+    test_support::TrustedTimeServer time;
 };
 
 TEST_F(AutoplayTest, TwentyLevelsRunThroughTheDefaultOrderIntoGeneratedSequences) {

@@ -135,6 +135,53 @@ INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, ::testing::Values(SIGTERM, SIG
                              return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
 
+// Lines "level <n> id <id>: ..." the autopilot printed, one per level played.
+int LevelLines(const std::string& output) {
+    int n = 0;
+    for (size_t at = output.find("\nlevel "); at != std::string::npos;
+         at = output.find("\nlevel ", at + 1)) {
+        ++n;
+    }
+    return n + (output.rfind("level ", 0) == 0 ? 1 : 0);
+}
+
+TEST(QuitSignalMidRaceTest, ASignalInTheMiddleOfARaceSavesAndTheNextStartResumes) {
+    test_support::TempDir tmp;
+    const std::filesystem::path data = tmp.path() / "data";
+    const std::filesystem::path log = tmp.path() / "game.log";
+    RunningGame game({"--headless", "--autoplay", "100000", "--data-dir", data.string(),
+                      "--device-id", "signal-test"},
+                     log);
+    ASSERT_TRUE(game.started());
+    // Well into the run: races take nearly all of its frames, so the signal lands in one.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (LevelLines(ReadText(log)) < 3 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GE(LevelLines(ReadText(log)), 3) << ReadText(log);
+    EXPECT_NE(game.StopWith(SIGTERM), -1) << ReadText(log);
+    const std::string output = ReadText(log);
+    EXPECT_NE(output.find("Saved to file: " + (data / "game.dat").string() + ", OK"),
+              std::string::npos)
+        << output;
+    const test_support::GameRun dump = test_support::RunGame(
+        "--dump-save --data-dir " + data.string() + " --device-id signal-test",
+        test_support::Capture::StdoutOnly);
+    ASSERT_EQ(dump.exitCode, 0) << dump.output;
+    const size_t completedAt = dump.output.find("\"completed\": ");
+    ASSERT_NE(completedAt, std::string::npos) << dump.output;
+    const int completed = std::stoi(dump.output.substr(completedAt + 13));
+    EXPECT_GE(completed, LevelLines(output) - 1);  // the autopilot wins, at most one unbanked
+    // The next start goes on from there: the main screen's level number is one more.
+    const test_support::GameRun again = test_support::RunGame(
+        "--headless --autoplay 1 --data-dir " + data.string() + " --device-id signal-test");
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_EQ(again.output.find("Loading from file: " + (data / "game.dat").string() + "(OK"),
+              again.output.find("Loading from file: "))
+        << again.output;
+    EXPECT_NE(again.output.find("Saved to file: "), std::string::npos) << again.output;
+}
+
 TEST(StartUpFailureTest, AMissingBundleExitsWith1AndNamesTheFile) {
     test_support::TempDir tmp;
     const std::filesystem::path resources = tmp.path() / "resources";

@@ -30,6 +30,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/windows/LoseWindow.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TrustedTimeServer.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ protected:
         options.resourcesDir = std::filesystem::path(VARNOLT_BINARY_DIR) / "resources";
         options.paths = engine::Paths::InDirectory(dataDir);
         options.deviceId = kDeviceId;
+        options.timeServer = time.Url();
         game = std::make_unique<game::GameWorld>(std::move(options));
         world().LoadScene("loading");
         for (int i = 0; i < 120 && !StartedUp(); ++i) {
@@ -78,6 +80,15 @@ protected:
             world().Quit();
             game.reset();
         }
+    }
+
+    // Steps until the element is shown, as a player waits (an advertisement, a section still
+    // filling); false when it never is.
+    bool WaitFor(const char* path, int maxFrames = 60 * 10) {
+        for (int i = 0; i < maxFrames && !driver->IsShown(path); ++i) {
+            Frame();
+        }
+        return driver->IsShown(path);
     }
 
     std::string TextAt(const char* path) {
@@ -165,6 +176,7 @@ protected:
         return nlohmann::json::parse(out.str())["local"];
     }
 
+    test_support::TrustedTimeServer time;
     test_support::TempDir tmp;
     std::filesystem::path dataDir = tmp.path() / "data";
     std::unique_ptr<game::GameWorld> game;
@@ -175,13 +187,12 @@ TEST_F(LevelFlowTest, AWonLevelBanksFifteenCoinsAndAdvancesTheLevelIntoTheSave) 
     EXPECT_EQ(TextAt(kCaption), "Level 1");
     const uint32_t coinsBefore = Coins();
     EXPECT_GT(Race(true), 0);
-    ASSERT_TRUE(driver->IsShown(kWinCoins));
+    ASSERT_TRUE(WaitFor(kWinSkip));
     EXPECT_EQ(TextAt(kWinCoins), "+15");
     driver->Click(kWinSkip);
-    Frames(3);
+    ASSERT_TRUE(WaitFor(kPlay));
     EXPECT_EQ(Coins(), coinsBefore + 15);
     EXPECT_FALSE(driver->IsShown(kWinCoins));
-    ASSERT_TRUE(driver->IsShown(kPlay));
     EXPECT_EQ(TextAt(kCaption), "Level 2");
     EXPECT_EQ(Level().gameObject().name(), "Level 2");
 
@@ -197,18 +208,18 @@ TEST_F(LevelFlowTest, AWonLevelBanksFifteenCoinsAndAdvancesTheLevelIntoTheSave) 
 
 TEST_F(LevelFlowTest, ALostLevelDeclinedIsBuiltAgainAndASkippedOneGivesTheNext) {
     EXPECT_EQ(Race(false), 0);  // a runner that never switches loses to the bot
-    ASSERT_TRUE(driver->IsShown(kLoseSkip));
+    ASSERT_TRUE(WaitFor(kLoseSkip));
     driver->Click(kLoseSkip);
-    Frames(2);
+    ASSERT_TRUE(WaitFor(kPlay));
     EXPECT_EQ(TextAt(kCaption), "Level 1");
     EXPECT_EQ(Level().gameObject().name(), "Level 1");
 
     Race(false);
-    ASSERT_TRUE(driver->IsShown(kLoseSkip));
-    // The reward button is hidden in this build; a delivered advertisement reports so.
+    ASSERT_TRUE(WaitFor(kLoseSkip));
+    // What the reward section reports once a rewarded advertisement has paid.
     game::UI::GetOrCreateWindow<game::LoseWindow>()->OnRewardSectionResult(
         game::EnumRewardResult::NEED_REWARD);
-    Frames(2);
+    ASSERT_TRUE(WaitFor(kPlay));
     EXPECT_EQ(TextAt(kCaption), "Level 2");
     EXPECT_EQ(Level().gameObject().name(), "Level 2");
 }

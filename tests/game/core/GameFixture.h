@@ -18,6 +18,7 @@
 #include "game/sdk/IProductSDK.h"
 #include "game/sdk/ProductStatistics.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TrustedTimeServer.h"
 
 namespace core_test {
 
@@ -64,6 +65,7 @@ protected:
         options.resourcesDir = resources;
         options.paths = engine::Paths::InDirectory(dataDir);
         options.deviceId = "test-device-0001";
+        options.timeServer = time.Url();
         return options;
     }
 
@@ -109,6 +111,7 @@ protected:
         game::ProductStatistics::Init(std::make_unique<RecordingProductSDK>(events));
     }
 
+    test_support::TrustedTimeServer time;
     test_support::TempDir tmp;
     std::filesystem::path dataDir = tmp.path() / "data";
     std::unique_ptr<game::GameWorld> game;

@@ -21,6 +21,7 @@ class SessionTest : public core_test::GameFixture {
 protected:
     void SetUp() override {
         Start(false);
+        ASSERT_NE(Root()->Session(), nullptr);
         Session().OnLevelEnded.Subscribe([this](EnumLevelResult r) { results.push_back(r); });
     }
     static engine::Collider& ColliderOf(game::Character& racer) {
