@@ -374,8 +374,8 @@ std::string Autoplayer::SummaryLine() const {
            std::to_string(_summary.coins) + ", " + Fixed(_summary.simulatedSeconds, 1) +
            " s simulated racing, " +
            Fixed(_done ? _summary.totalSimulatedSeconds : time().time, 1) +
-           " s simulated in all, " + Fixed(_summary.wallSeconds, 2) + " s wall, " +
-           std::to_string(_summary.errors) + " errors";
+           " s simulated in all, " + Fixed(_done ? _summary.wallSeconds : WallNow(), 2) +
+           " s wall, " + std::to_string(_summary.errors) + " errors";
 }
 
 void Autoplayer::Finish() {
