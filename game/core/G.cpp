@@ -75,8 +75,8 @@ engine::Routine G::StartUp() {
 }
 
 engine::Routine G::Initialise() {
-    ILoader* loader = nullptr;
     NullLoader nullLoader;
+    std::string error;
     try {
         LoadConfigs();
         LoadGameSettings();
@@ -87,25 +87,23 @@ engine::Routine G::Initialise() {
         Ads::UseSDK(CreateAdsSDK());
         Ads::Init();
         UI::Init();
-        loader = Loader::Instance();
+        ILoader* loader = Loader::Instance();
         if (loader == nullptr) {
             loader = &nullLoader;
         }
-    } catch (const std::exception& e) {
-        Fail(e.what());
-        co_return;
-    }
-    co_await loader->Load(_sdk.get(), 0.5F);
-    try {
+        co_await loader->Load(_sdk.get(), 0.5F);
         _session = &game::Session::Create();
         _session->CreateLevel();
         SubscribeAnalytics();
+        co_await loader->Load(nullptr, 1.0F);
+        loader->Close();
     } catch (const std::exception& e) {
-        Fail(e.what());
+        error = e.what();
+    }
+    if (!error.empty()) {
+        Fail(error);
         co_return;
     }
-    co_await loader->Load(nullptr, 1.0F);
-    loader->Close();
     _startUpDone = true;
     Log::Info("Start-up done");
 }
