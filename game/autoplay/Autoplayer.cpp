@@ -201,6 +201,12 @@ void Autoplayer::OnLevelEnded(EnumLevelResult result) {
     }
     _result = result;
     _raceTime = Now() - _raceStart;
+    // Both racers stop at the finish: the other one's share of the course is what it made.
+    const G* root = world().FindObjectOfType<G>(true);
+    const game::Level* level = root != nullptr ? root->Level() : nullptr;
+    _otherProgress = level == nullptr                 ? 0.0F
+                     : result == EnumLevelResult::WIN ? level->BotProgress()
+                                                      : level->PlayerProgress();
 }
 
 void Autoplayer::OnRace() {
@@ -350,8 +356,9 @@ void Autoplayer::ReportLevel() {
     }
     *_out << "level " << _summary.levels << " id " << _levelId << ": " << (won ? "WIN" : "LOSE")
           << (_answer.empty() ? "" : " (" + _answer + ")") << ", race " << Fixed(_raceTime, 2)
-          << " s simulated, " << Fixed(WallNow() - _wallAtPlay, 3) << " s wall, coins +" << coins
-          << std::endl;
+          << " s simulated, " << Fixed(WallNow() - _wallAtPlay, 3) << " s wall, "
+          << (won ? "bot" : "player") << " at " << Fixed(100.0 * _otherProgress, 0) << "%, coins +"
+          << coins << std::endl;
     _playing = false;
     _result.reset();
     if (_summary.levels >= _options.levels) {
@@ -367,8 +374,8 @@ std::string Autoplayer::SummaryLine() const {
            std::to_string(_summary.coins) + ", " + Fixed(_summary.simulatedSeconds, 1) +
            " s simulated racing, " +
            Fixed(_done ? _summary.totalSimulatedSeconds : time().time, 1) +
-           " s simulated in all, " + Fixed(_summary.wallSeconds, 2) + " s wall, " +
-           std::to_string(_summary.errors) + " errors";
+           " s simulated in all, " + Fixed(_done ? _summary.wallSeconds : WallNow(), 2) +
+           " s wall, " + std::to_string(_summary.errors) + " errors";
 }
 
 void Autoplayer::Finish() {

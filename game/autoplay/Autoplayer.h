@@ -51,7 +51,8 @@ struct AutoplaySummary {
 // generator seeded from the world's seed, so a run replays exactly.
 //
 // One line per level goes to out: its number, the level id, the result and how the result
-// screen was answered, the race's simulated time, the wall time it took, the coins banked.
+// screen was answered, the race's simulated time and the wall time the level took, how far
+// the other racer got (both stop when the first is through), the coins banked.
 // At the end one summary line. Anything that goes wrong is an "error:" line.
 class Autoplayer : public engine::Component {
 public:
@@ -103,6 +104,7 @@ private:
     uint32_t _levelId = 0;
     double _raceStart = 0;
     double _raceTime = 0;
+    float _otherProgress = 0;  // the racer that did not finish
     double _wallAtPlay = 0;
     int64_t _coinsAtPlay = 0;
     std::optional<EnumLevelResult> _result;

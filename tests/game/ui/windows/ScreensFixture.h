@@ -53,6 +53,12 @@ struct FakeLevelFlow : ILevelFlow {
     int CompletedLevels() const override { return completed; }
 };
 
+// The item records the player's wallet looks its coins and keys up in.
+inline const ItemCatalog& TestItems() {
+    static const ItemCatalog catalog;
+    return catalog;
+}
+
 inline GameWorldOptions ShippedResources() {
     GameWorldOptions options;
     options.resourcesDir = std::string(VARNOLT_SOURCE_DIR) + "/resources";
@@ -67,8 +73,7 @@ protected:
 
     void SetUp() override {
         world.CreateScene("test");
-        static const ItemCatalog catalog;  // the player's wallet needs its item records
-        Save::Inventory().SetItemLookup(catalog.Lookup());
+        Save::Inventory().SetItemLookup(TestItems().Lookup());
         UI::Init();
         LevelFlow::Install(flow);
     }
