@@ -69,9 +69,11 @@ bool GameHost::Step(float dt) {
     return !lastFrame && !world().quitRequested() && !QuitSignalled();
 }
 
-bool GameHost::StartUpFailed() const {
-    const auto* root = _game->world().FindObjectOfType<game::G>(true);
-    return root != nullptr && !root->StartUpError().empty();
+bool GameHost::StartUpFailed() {
+    if (!_root) {
+        _root = _game->world().FindObjectOfType<game::G>(true);
+    }
+    return _root && !_root->StartUpError().empty();
 }
 
 void GameHost::RequestScreenshot() {

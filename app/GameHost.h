@@ -6,8 +6,13 @@
 #include <optional>
 #include <ostream>
 
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "game/core/GameWorld.h"
+
+namespace game {
+class G;
+}
 
 namespace app {
 
@@ -51,7 +56,7 @@ public:
 private:
     void RequestScreenshot();
     // The game root gave up its start-up (a missing or damaged configuration bundle, ...).
-    bool StartUpFailed() const;
+    bool StartUpFailed();
     // The world the options ask for. When no render driver was named and no window can be
     // opened (no display), it says so and builds a headless world instead.
     std::unique_ptr<game::GameWorld> BuildWorld(game::GameWorldOptions options);
@@ -60,6 +65,8 @@ private:
     std::unique_ptr<DesktopDisplay> _display;  // outlives the world's window
     std::unique_ptr<game::GameWorld> _game;
     bool _failed = false;
+    // The game root once found: searching the scenes for it every frame cost more than the game.
+    engine::Ref<game::G> _root;
 };
 
 }  // namespace app

@@ -104,11 +104,18 @@ void Autoplayer::OnUpdate() {
     Act(screen);
 }
 
+const G* Autoplayer::Root() {
+    if (!_root) {
+        _root = world().FindObjectOfType<G>(true);
+    }
+    return _root.get();
+}
+
 bool Autoplayer::GameReady() {
     if (_ready) {
         return true;
     }
-    const G* root = world().FindObjectOfType<G>(true);
+    const G* root = Root();
     if (root != nullptr && !root->StartUpError().empty()) {
         Error("the game did not start: " + root->StartUpError());
         Finish();
@@ -202,7 +209,7 @@ void Autoplayer::OnLevelEnded(EnumLevelResult result) {
     _result = result;
     _raceTime = Now() - _raceStart;
     // Both racers stop at the finish: the other one's share of the course is what it made.
-    const G* root = world().FindObjectOfType<G>(true);
+    const G* root = Root();
     const game::Level* level = root != nullptr ? root->Level() : nullptr;
     _otherProgress = level == nullptr                 ? 0.0F
                      : result == EnumLevelResult::WIN ? level->BotProgress()
@@ -214,7 +221,7 @@ void Autoplayer::OnRace() {
         return;
     }
     if (!_advisor) {
-        const G* root = world().FindObjectOfType<G>(true);
+        const G* root = Root();
         game::Level* level = root != nullptr ? root->Level() : nullptr;
         Character* player = level != nullptr ? level->Player.get() : nullptr;
         if (player == nullptr) {

@@ -19,6 +19,7 @@ class World;
 
 namespace game {
 
+class G;
 class RaceAutopilot;
 class Window;
 
@@ -66,6 +67,8 @@ public:
     void OnUpdate() override;
 
 private:
+    // The game root, or none before the game scene has it.
+    const G* Root();
     enum class Screen { None, Advertisement, Main, Race, Win, Lose };
 
     void Configure(AutoplayOptions options, std::ostream& out);
@@ -114,6 +117,7 @@ private:
 
     // Switching.
     engine::Ref<RaceAutopilot> _advisor;
+    engine::Ref<G> _root;  // found once: searching the scenes every frame costs more than a race
     std::optional<CharacterAction> _wanted;
     double _pressAt = 0;
     double _pauseUntil = 0;
