@@ -151,6 +151,10 @@ struct PhysicsServer::Impl {
     explicit Impl(const PhysicsServer& server) : filter(server) {
         world.setForceUpdateAllAabbs(false);  // static boxes are updated when they move
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // A racer leaves its 0.05 margin every step; a box stretched ahead of its motion lets
+        // it keep its place in the broadphase tree for a few steps, and the pairs it finds are
+        // the same ones, so the race replays as before.
+        broadphase.m_prediction = 1.0F;
     }
     ~Impl() {
         // Bullet's world must let go of every object before the records that own them die.
