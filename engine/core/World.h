@@ -65,6 +65,9 @@ public:
     // This world's layer names: the engine's own until the game names the rest.
     Layers& layers() { return _layers; }
     const Layers& layers() const { return _layers; }
+    // How many times an object of this world has moved to another layer: who files objects
+    // by layer (the physics) compares it instead of every object's layer at every step.
+    uint64_t layerChanges() const { return _layerChanges; }
     Random& random() { return _random; }
     Preferences& preferences() { return _preferences; }
     const Paths& paths() const { return _config.paths; }
@@ -281,6 +284,7 @@ private:
     // Components only become findable by being added (scenes start empty, a destroy is
     // final), so this count is all a type's absence has to be checked against.
     uint64_t _componentsAdded = 0;
+    uint64_t _layerChanges = 0;
     struct AbsentType {
         const std::type_info* type;
         uint64_t componentsAdded;  // _componentsAdded when none was found
