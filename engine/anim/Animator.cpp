@@ -88,14 +88,37 @@ void Animator::PrepareValues() const {
             Value{StringToHash(p.name), p.type, p.defaultBool, p.defaultFloat, p.defaultInt});
     }
     _valuesReady = true;
+    PlaceSlots();
+    Bind();
+}
+
+void Animator::PlaceSlots() const {
+    // Of the shifts that keep five bits of the id, the first that leaves the fewest parameters
+    // without a slot of their own.
+    constexpr uint8_t kLastShift = 32 - 5;
+    size_t fewestLeft = _values.size() + 1;
+    uint8_t best = 0;
+    for (uint8_t shift = 0; shift <= kLastShift && fewestLeft != 0; ++shift) {
+        uint32_t taken = 0;
+        size_t left = 0;
+        for (const Value& v : _values) {
+            const uint32_t bit = 1U << ((static_cast<uint32_t>(v.id) >> shift) % kSlots);
+            left += (taken & bit) != 0 ? 1 : 0;
+            taken |= bit;
+        }
+        if (left < fewestLeft) {
+            fewestLeft = left;
+            best = shift;
+        }
+    }
+    _slotShift = best;
     _slotOf.fill(0);
     for (size_t i = 0; i < _values.size() && i < 255; ++i) {
-        uint8_t& slot = _slotOf[static_cast<uint32_t>(_values[i].id) % kSlots];
+        uint8_t& slot = _slotOf[SlotOf(_values[i].id)];
         if (slot == 0) {
             slot = static_cast<uint8_t>(i + 1);
         }
     }
-    Bind();
 }
 
 void Animator::Bind() const {
@@ -188,8 +211,12 @@ void Animator::Reset() {
 }
 
 Animator::Value* Animator::FindParameter(int id) {
-    EnsureValues();
-    if (const uint8_t slot = _slotOf[static_cast<uint32_t>(id) % kSlots]; slot != 0) {
+    // Only the values matter here: lists replaced since are bound again before the next
+    // transition is looked for (TakeTransition), which is the first place that reads them.
+    if (!_valuesReady) [[unlikely]] {
+        PrepareValues();
+    }
+    if (const uint8_t slot = _slotOf[SlotOf(id)]; slot != 0) {
         Value& v = _values[slot - 1U];
         if (v.id == id) {
             return &v;

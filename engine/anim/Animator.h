@@ -194,10 +194,14 @@ private:
     // from one of its name, less those that would only re-enter it without a trigger.
     // State s's are _candidates[_candidatesOf[s] .. _candidatesOf[s + 1]).
     mutable std::vector<uint32_t> _candidates;
-    // A parameter's place in _values plus one by the low bits of its id (0: look through them
-    // all): parameters are set by id every frame.
+    // A parameter's place in _values plus one by five bits of its id (0: look through them
+    // all): parameters are set by id every frame. The bits are the ones, from _slotShift up,
+    // that tell this animator's parameters apart best, so a lookup rarely walks the list.
     static constexpr size_t kSlots = 32;
     mutable std::array<uint8_t, kSlots> _slotOf{};
+    mutable uint8_t _slotShift = 0;
+    size_t SlotOf(int id) const { return (static_cast<uint32_t>(id) >> _slotShift) % kSlots; }
+    void PlaceSlots() const;
     mutable std::vector<uint32_t> _candidatesOf;
     mutable std::vector<uint8_t> _waitsOnTime;  // per state: a candidate has an exit time
     // No transition held at the last look and nothing they read has changed since.

@@ -33,7 +33,10 @@ void GameObject::SetLayer(int layer) {
         throw std::out_of_range("layer " + std::to_string(layer) + " of " + _name +
                                 " is outside 0-" + std::to_string(Layers::kCount - 1));
     }
-    _layer = layer;
+    if (_layer != layer) {
+        _layer = layer;
+        ++_world->_layerChanges;
+    }
 }
 
 void GameObject::SetActive(bool active) {

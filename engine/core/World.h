@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -64,6 +65,9 @@ public:
     // This world's layer names: the engine's own until the game names the rest.
     Layers& layers() { return _layers; }
     const Layers& layers() const { return _layers; }
+    // How many times an object of this world has moved to another layer: who files objects
+    // by layer (the physics) compares it instead of every object's layer at every step.
+    uint64_t layerChanges() const { return _layerChanges; }
     Random& random() { return _random; }
     Preferences& preferences() { return _preferences; }
     const Paths& paths() const { return _config.paths; }
@@ -240,6 +244,13 @@ private:
     template <class T>
     static void CollectOfType(const GameObject& object, bool includeInactive, std::vector<T*>& out,
                               bool firstOnly);
+    template <class T>
+    void CollectAllOfType(bool includeInactive, std::vector<T*>& out, bool firstOnly) const;
+    // Whether a search for type last found none of it, active or not, and no component has been
+    // added since: then it still finds none, and a search that runs every frame (the render
+    // plan's cameras) walks nothing.
+    bool KnownAbsent(const std::type_info& type) const;
+    void NoteAbsent(const std::type_info& type) const;
 
     WorldConfig _config;
     Time _time;
@@ -270,6 +281,15 @@ private:
     ScratchPool<Ref<Component>> _componentScratch;
     ScratchPool<Ref<GameObject>> _objectScratch;
     bool _listsNeedCompaction = false;
+    // Components only become findable by being added (scenes start empty, a destroy is
+    // final), so this count is all a type's absence has to be checked against.
+    uint64_t _componentsAdded = 0;
+    uint64_t _layerChanges = 0;
+    struct AbsentType {
+        const std::type_info* type;
+        uint64_t componentsAdded;  // _componentsAdded when none was found
+    };
+    mutable std::vector<AbsentType> _absentTypes;
     int _callbackDepth = 0;  // > 0 while a frame or a notification runs callbacks
 
     RoutineScheduler _routines{*this};
@@ -311,37 +331,59 @@ void World::CollectOfType(const GameObject& object, bool includeInactive, std::v
 }
 
 template <class T>
-std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
-    std::vector<T*> out;
+void World::CollectAllOfType(bool includeInactive, std::vector<T*>& out, bool firstOnly) const {
     for (const auto& scene : _scenes) {
         for (const auto& root : scene->roots()) {
-            CollectOfType(*root, includeInactive, out, false);
+            CollectOfType(*root, includeInactive, out, firstOnly);
+            if (firstOnly && !out.empty()) {
+                return;
+            }
         }
     }
     for (const auto& root : _persistent->roots()) {
-        CollectOfType(*root, includeInactive, out, false);
+        CollectOfType(*root, includeInactive, out, firstOnly);
+        if (firstOnly && !out.empty()) {
+            return;
+        }
+    }
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    if (KnownAbsent(typeid(T))) {
+        return out;
+    }
+    CollectAllOfType(includeInactive, out, false);
+    if (out.empty()) {
+        if (!includeInactive) {
+            CollectAllOfType(true, out, true);
+        }
+        if (out.empty()) {
+            NoteAbsent(typeid(T));
+        }
+        out.clear();
     }
     return out;
 }
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    std::vector<T*> out;
-    auto search = [&](const Scene& scene) {
-        for (const auto& root : scene.roots()) {
-            CollectOfType(*root, includeInactive, out, true);
-            if (!out.empty()) {
-                return true;
-            }
-        }
-        return false;
-    };
-    for (const auto& scene : _scenes) {
-        if (search(*scene)) {
-            return out.front();
-        }
+    if (KnownAbsent(typeid(T))) {
+        return nullptr;
     }
-    return search(*_persistent) ? out.front() : nullptr;
+    std::vector<T*> out;
+    CollectAllOfType(includeInactive, out, true);
+    if (out.empty()) {
+        if (!includeInactive) {
+            CollectAllOfType(true, out, true);
+        }
+        if (out.empty()) {
+            NoteAbsent(typeid(T));
+        }
+        return nullptr;
+    }
+    return out.front();
 }
 
 }  // namespace engine

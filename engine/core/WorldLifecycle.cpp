@@ -6,6 +6,7 @@
 namespace engine {
 
 void World::OnComponentAdded(Component& component) {
+    ++_componentsAdded;
     if (component._hooks & kHookUpdate) {
         _updateList.push_back(&component);
     }

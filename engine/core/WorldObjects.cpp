@@ -123,6 +123,25 @@ GameObject* World::Find(std::string_view rootPath) const {
     return search(*_persistent);
 }
 
+bool World::KnownAbsent(const std::type_info& type) const {
+    for (const AbsentType& absent : _absentTypes) {
+        if (*absent.type == type) {
+            return absent.componentsAdded == _componentsAdded;
+        }
+    }
+    return false;
+}
+
+void World::NoteAbsent(const std::type_info& type) const {
+    for (AbsentType& absent : _absentTypes) {
+        if (*absent.type == type) {
+            absent.componentsAdded = _componentsAdded;
+            return;
+        }
+    }
+    _absentTypes.push_back({&type, _componentsAdded});
+}
+
 void World::CollectComponents(GameObject& object, std::vector<Ref<Component>>& out) const {
     for (const auto& c : object._components) {
         out.emplace_back(c.get());

@@ -151,6 +151,10 @@ struct PhysicsServer::Impl {
     explicit Impl(const PhysicsServer& server) : filter(server) {
         world.setForceUpdateAllAabbs(false);  // static boxes are updated when they move
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // A racer leaves its 0.05 margin every step; a box stretched ahead of its motion lets
+        // it keep its place in the broadphase tree for a few steps, and the pairs it finds are
+        // the same ones, so the race replays as before.
+        broadphase.m_prediction = 1.0F;
     }
     ~Impl() {
         // Bullet's world must let go of every object before the records that own them die.
@@ -532,10 +536,11 @@ struct Ops {
     // Whether the record stands as the collider is now: nothing on its way to the root moved,
     // its fields and its layer are the same. What every step asks of every collider, and the
     // answer for nearly all of them: kept small enough to go inline.
-    static bool InSync(const ColliderRecord& rec) {
+    // layersSteady: no object of the world has changed layers since the last full check.
+    static bool InSync(const ColliderRecord& rec, bool layersSteady) {
         const Collider& c = *rec.collider;
-        return !rec.watch.changed && c.isTrigger == rec.trigger && StaticTree::FiledRight(rec) &&
-               c.HasShape(rec.desc);
+        return !rec.watch.changed && c.isTrigger == rec.trigger &&
+               (layersSteady || StaticTree::FiledRight(rec)) && c.HasShape(rec.desc);
     }
 
     void SyncCollider(ColliderRecord& rec) const {
@@ -791,6 +796,23 @@ void PhysicsServer::TeleportBody(BodyRecord& body, const Vec3& position, const Q
 
 // ---- stepping -----------------------------------------------------------------------------
 
+void PhysicsServer::SyncColliders() {
+    if (_impl->colliders.empty()) {
+        return;
+    }
+    const uint64_t layerChanges =
+        _impl->colliders.front()->collider->gameObject().world().layerChanges();
+    const bool layersSteady = _layersChecked && layerChanges == _layerChangesSeen;
+    const Ops ops{_impl->world, _gravity, _impl->statics};
+    for (auto& c : _impl->colliders) {
+        if (!Ops::InSync(*c, layersSteady)) {
+            ops.SyncCollider(*c);
+        }
+    }
+    _layerChangesSeen = layerChanges;
+    _layersChecked = true;
+}
+
 void PhysicsServer::OnFixedStep(World& world) {
     Simulate(world.time().fixedDeltaTime);
 }
@@ -800,11 +822,7 @@ void PhysicsServer::SyncTransforms() {
     for (auto& b : _impl->bodies) {
         ops.SyncBody(*b, 0.0F, false);
     }
-    for (auto& c : _impl->colliders) {
-        if (!Ops::InSync(*c)) {
-            ops.SyncCollider(*c);
-        }
-    }
+    SyncColliders();
     for (auto& b : _impl->bodies) {
         ops.PlaceMembers(*b);
     }
@@ -818,11 +836,7 @@ void PhysicsServer::Simulate(float dt) {
     for (auto& b : _impl->bodies) {
         ops.SyncBody(*b, dt, true);
     }
-    for (auto& c : _impl->colliders) {
-        if (!Ops::InSync(*c)) {
-            ops.SyncCollider(*c);
-        }
-    }
+    SyncColliders();
     _impl->world.stepSimulation(dt, 0, dt);
     for (auto& b : _impl->bodies) {
         ops.WriteBack(*b);

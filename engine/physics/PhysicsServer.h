@@ -108,12 +108,17 @@ private:
     void RegisterBody(Rigidbody& body);
     void UnregisterBody(Rigidbody& body, bool notify);
     void DetectTriggers();
+    // Brings every collider's record up to date with its collider (pose, shape, layer).
+    void SyncColliders();
     // Places the body (and the transform) at once, velocity kept.
     void TeleportBody(physics_detail::BodyRecord& body, const Vec3& position, const Quat& rotation);
 
     std::unique_ptr<Impl> _impl;
     Vec3 _gravity{0.0F, -9.81F, 0.0F};
     bool _queriesHitTriggers = true;
+    // The world's layer changes when the records were last checked against their layers.
+    uint64_t _layerChangesSeen = 0;
+    bool _layersChecked = false;
     std::array<uint32_t, Layers::kCount> _layerCollides{};
 };
 

@@ -125,6 +125,41 @@ TEST_F(AnimatorTest, UnknownOrMistypedParametersAreErrors) {
                   engine::Animator::StringToHash("CloseTrigger"));
 }
 
+// Parameters are found through a slot table placed from the ids: more parameters than slots,
+// ids that share bits, and a list replaced after use must each reach their own value.
+TEST_F(AnimatorTest, EveryParameterKeepsItsOwnValueHoweverTheirIdsFall) {
+    std::vector<engine::AnimatorParameter> many;
+    for (int i = 0; i < 40; ++i) {
+        many.push_back({"p" + std::to_string(i), AnimatorParameterType::Int});
+    }
+    animator->Configure(many, {{"Idle", 0, false, {}}}, {});
+    for (int i = 0; i < 40; ++i) {
+        animator->SetInteger("p" + std::to_string(i), i * 7);
+    }
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(animator->GetInteger(engine::Animator::StringToHash("p" + std::to_string(i))),
+                  i * 7)
+            << "p" << i;
+    }
+
+    // A shorter list of other kinds, in the other order: what the old slots pointed at is gone.
+    std::vector<engine::AnimatorParameter> few;
+    for (int i = 9; i >= 0; --i) {
+        few.push_back({"p" + std::to_string(i), AnimatorParameterType::Float});
+    }
+    animator->Configure(few, {{"Idle", 0, false, {}}}, {});
+    for (int i = 0; i < 10; ++i) {
+        animator->SetFloat("p" + std::to_string(i), static_cast<float>(i) + 0.5F);
+    }
+    for (int i = 0; i < 10; ++i) {
+        const int id = engine::Animator::StringToHash("p" + std::to_string(i));
+        EXPECT_EQ(animator->GetFloat(id), static_cast<float>(i) + 0.5F) << "p" << i;
+        EXPECT_THROW(animator->GetInteger(id), std::invalid_argument) << "p" << i;
+    }
+    EXPECT_FALSE(animator->HasParameter(engine::Animator::StringToHash("p10")));
+    EXPECT_THROW(animator->SetInteger("p39", 1), std::invalid_argument);
+}
+
 TEST_F(AnimatorTest, EachStateTriesTheTransitionsThatLeaveItInListedOrder) {
     animator->Configure({{"X", AnimatorParameterType::Bool},
                          {"Y", AnimatorParameterType::Bool},

@@ -172,6 +172,46 @@ TEST(WorldTest, FindersSkipAComponentWaitingToBeDestroyedAsGetComponentDoes) {
     EXPECT_THAT(world.FindObjectsOfType<Probe>(true), ElementsAre(&elsewhere));
 }
 
+class DerivedProbe : public Probe {};
+
+// A search that found nothing is remembered (the render plan looks for cameras every frame);
+// whatever could make the type findable again must show in the very next search.
+TEST(WorldTest, ASearchThatFoundNothingSeesTheNextComponentOfTheType) {
+    World world;
+    GameObject& hidden = world.CreateGameObject("Hidden");
+    GameObject& hiddenChild = world.CreateGameObject("Child", &hidden.transform());
+    hidden.SetActive(false);
+    EXPECT_THAT(world.FindObjectsOfType<Probe>(), ElementsAre());
+    EXPECT_EQ(world.FindObjectOfType<Probe>(true), nullptr);
+
+    // Added under an inactive object: found by the inclusive searches at once, by the others
+    // once the object switches on, with no component added in between.
+    Probe& inactive = hiddenChild.AddComponent<Probe>();
+    EXPECT_THAT(world.FindObjectsOfType<Probe>(true), ElementsAre(&inactive));
+    EXPECT_THAT(world.FindObjectsOfType<Probe>(), ElementsAre());
+    EXPECT_EQ(world.FindObjectOfType<Probe>(), nullptr);
+    hidden.SetActive(true);
+    EXPECT_THAT(world.FindObjectsOfType<Probe>(), ElementsAre(&inactive));
+    EXPECT_EQ(world.FindObjectOfType<Probe>(), &inactive);
+
+    // Gone, then a subclass in another scene and a component elsewhere in the persistent one.
+    world.DestroyImmediate(hidden);
+    EXPECT_EQ(world.FindObjectOfType<Probe>(), nullptr);
+    EXPECT_THAT(world.FindObjectsOfType<DerivedProbe>(), ElementsAre());
+    Scene& other = world.CreateScene("Other");
+    DerivedProbe& derived = world.CreateGameObject("D", other).AddComponent<DerivedProbe>();
+    EXPECT_THAT(world.FindObjectsOfType<Probe>(), ElementsAre(&derived));
+    EXPECT_EQ(world.FindObjectOfType<DerivedProbe>(), &derived);
+    world.DestroyImmediate(derived.gameObject());
+    EXPECT_THAT(world.FindObjectsOfType<Probe>(true), ElementsAre());
+    Probe& persistent = world.CreateGameObject("P", world.persistentScene()).AddComponent<Probe>();
+    EXPECT_THAT(world.FindObjectsOfType<Probe>(), ElementsAre(&persistent));
+
+    // Absence is per type: finding none of one type says nothing about another.
+    EXPECT_EQ(world.FindObjectOfType<DerivedProbe>(), nullptr);
+    EXPECT_EQ(world.FindObjectOfType<Probe>(), &persistent);
+}
+
 // Notes which world World::Current() names from inside each kind of callback.
 class CurrentWatcher : public Component {
 public:

@@ -47,6 +47,29 @@ TEST_F(RaycastTest, HitsTheNearestColliderOnTheMaskedLayers) {
     EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask::Of(15)));
 }
 
+// The step re-files colliders by layer only when some object changed layers: each change,
+// and one change back after steps with none, must show in the queries after the next step.
+TEST_F(RaycastTest, AColliderMovedToAnotherLayerAnswersThereFromTheNextStep) {
+    auto nearestOn = [&](LayerMask mask) -> Collider* {
+        RaycastHit hit;
+        return physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, mask, hit,
+                               QueryTriggerInteraction::Ignore)
+                   ? hit.collider
+                   : nullptr;
+    };
+    Steps(2);
+    near.gameObject().SetLayer(15);
+    Steps(1);
+    EXPECT_EQ(nearestOn(LayerMask::Of(15)), &near);
+    EXPECT_EQ(nearestOn(kGroundMask), &far);
+    Steps(3);  // steps with no change in between
+    near.gameObject().SetLayer(kGround);
+    far.gameObject().SetLayer(kGround);  // the same layer again is no change
+    Steps(1);
+    EXPECT_EQ(nearestOn(LayerMask::Of(15)), nullptr);
+    EXPECT_EQ(nearestOn(kGroundMask), &near);
+}
+
 TEST_F(RaycastTest, TriggersFollowTheQueryFlagAndTheServerSetting) {
     struct Case {
         bool global;
