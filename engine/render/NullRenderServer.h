@@ -16,6 +16,7 @@ public:
     void Screenshot(const std::filesystem::path& path) override;
 
 protected:
+    bool DrawsPixels() const override { return false; }
     void BeginFrame() override {}
     void EndFrame() override {}
 

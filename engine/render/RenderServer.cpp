@@ -13,9 +13,13 @@ void RenderServer::OnRender(World& world) {
     _inFrame = true;
     try {
         BeginFrame();
-        _plan->Build(world, *this);
-        CountPlan();
-        DrawFrame(world, *_plan, _stats);
+        if (DrawsPixels()) {
+            _plan->Build(world, *this);
+            CountPlan();
+            DrawFrame(world, *_plan, _stats);
+        } else {
+            _unplannedWorld = &world;
+        }
         EndFrame();
     } catch (...) {
         _inFrame = false;
@@ -26,6 +30,17 @@ void RenderServer::OnRender(World& world) {
 }
 
 void RenderServer::DrawFrame(World& /*world*/, const RenderPlan& /*plan*/, RenderStats& /*stats*/) {
+}
+
+const RenderStats& RenderServer::lastFrame() const {
+    if (_unplannedWorld != nullptr) {
+        World& world = *_unplannedWorld;
+        _unplannedWorld = nullptr;
+        auto& self = const_cast<RenderServer&>(*this);
+        self._plan->Build(world, self);
+        self.CountPlan();
+    }
+    return _stats;
 }
 
 void RenderServer::CountPlan() {

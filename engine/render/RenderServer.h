@@ -85,7 +85,9 @@ public:
     int64_t framesDrawn() const { return _framesDrawn; }
     bool inFrame() const { return _inFrame; }
 
-    const RenderStats& lastFrame() const { return _stats; }
+    // What the last frame drew. A back end that draws no pixels works it out only when asked,
+    // from the world as the frame left it, so headless games pay nothing for it.
+    const RenderStats& lastFrame() const;
 
     SkySettings& sky() { return _sky; }
     const SkySettings& sky() const { return _sky; }
@@ -101,6 +103,8 @@ public:
     const RenderTexture* FindRenderTexture(std::string_view name) const;
 
 protected:
+    // False for a back end that draws nothing: its frames are planned on demand (lastFrame).
+    virtual bool DrawsPixels() const { return true; }
     virtual void BeginFrame() = 0;
     // Draws the planned passes between BeginFrame and EndFrame; the base draws nothing.
     virtual void DrawFrame(World& world, const RenderPlan& plan, RenderStats& stats);
@@ -122,6 +126,8 @@ private:
     std::map<std::string, RenderTexture, std::less<>> _renderTextures;
     std::unique_ptr<RenderPlan> _plan;
     RenderStats _stats;
+    // The world of the last frame while its plan is still to be worked out (DrawsPixels false).
+    mutable World* _unplannedWorld = nullptr;
 };
 
 }  // namespace engine

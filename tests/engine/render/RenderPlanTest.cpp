@@ -277,9 +277,12 @@ TEST(MeshTemplateTest, FiltersAndRenderersBindFromTemplatesAndABadMeshFileIsRepo
     world.Step(1.0F / 60);
     EXPECT_EQ(render.lastFrame().cameras.at(0).objects, 6);
 
-    // A missing file is reported by name too.
+    // A missing file is reported by name too, when the frame that needs it is planned (the null
+    // back end plans when asked).
     crate.transform().Find("Rock")->gameObject().GetComponent<MeshFilter>()->path = "Meshes/Gone";
     world.Step(1.0F / 60);
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "Meshes/Gone.mesh not found"));
+    render.lastFrame();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Meshes/Gone.mesh not found"));
 }
 
