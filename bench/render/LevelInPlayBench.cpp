@@ -145,7 +145,10 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(level->render().framesDrawn());
     }
 }
-BENCHMARK(BM_StartUpToFirstFrame)->Arg(6)->Iterations(5)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToFirstFrame)
+    ->Arg(6)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -59,13 +61,41 @@ Mat4 SunViewProjection(const Vec3& eye, const Vec3& forward, const SkySettings& 
     return glm::ortho(-radius, radius, -radius, radius, 0.0F, radius * 6.0F) * view;
 }
 
+int64_t CellOf(float coordinate) {
+    return static_cast<int64_t>(std::floor(coordinate / RenderPlan::kBatchCell + 0.5F));
+}
+
+bool SameLook(const Material& a, const Material& b) {
+    return a.color == b.color && a.lit == b.lit && a.transparent == b.transparent &&
+           a.water == b.water;
+}
+
+// Appends mesh placed by model, every vertex in color, to batch.
+void AppendPlaced(Mesh& batch, const Mesh& mesh, const Mat4& model, const Color& color) {
+    const auto base = static_cast<uint32_t>(batch.positions.size());
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+    for (size_t i = 0; i < mesh.vertexCount(); ++i) {
+        batch.positions.push_back(Vec3(model * Vec4(mesh.positions[i], 1.0F)));
+        batch.normals.push_back(glm::normalize(normalMatrix * mesh.normals[i]));
+        batch.colors.push_back(color);
+    }
+    for (uint32_t index : mesh.indices) {
+        batch.indices.push_back(base + index);
+    }
+}
+
 }  // namespace
+
+RenderPlan::RenderPlan() = default;
+RenderPlan::~RenderPlan() = default;
 
 void RenderPlan::Build(World& world, RenderServer& server) {
     if (_world != &world) {
         _missingTargets.clear();
+        Reset();
         _world = &world;
     }
+    Track(world);
     _cameras.clear();
     for (Camera* camera : world.FindObjectsOfType<Camera>()) {
         if (camera->enabled()) {
@@ -119,24 +149,33 @@ void RenderPlan::PlanCamera(Camera& camera, const RenderTexture* target, WindowS
     }
     const Frustum view(pass.projection * pass.view);
     const Frustum sun(pass.lightViewProjection);
-    for (MeshRenderer* renderer : camera.world().Local<RendererList>().renderers()) {
-        if (!camera.DrawsLayer(renderer->gameObject().layer())) {
+    for (const Seen& seen : _seen) {
+        const Tracked& t = *seen.tracked;
+        if (t.batch != nullptr || !camera.DrawsLayer(t.layer)) {
             continue;
         }
-        MeshFilter* filter = renderer->filter();
-        const Mesh* mesh = filter != nullptr ? filter->mesh() : nullptr;
-        if (mesh == nullptr || mesh->empty()) {
-            continue;
-        }
-        DrawItem item{renderer, mesh, renderer->transform().localToWorldMatrix(), 0.0F};
-        const Sphere bounds = WorldSphere(*mesh, item.model);
-        item.distance = glm::length(bounds.center - pass.eye);
-        const bool blended = renderer->material.blended();
-        if (!blended && renderer->castShadows && sun.Meets(bounds)) {
+        const Sphere bounds{t.center, t.radius};
+        const DrawItem item{seen.renderer, t.mesh, t.model, glm::length(t.center - pass.eye)};
+        const bool blended = t.material.blended();
+        if (!blended && t.castShadows && sun.Meets(bounds)) {
             pass.shadowCasters.push_back(item);
         }
         if (view.Meets(bounds)) {
             (blended ? pass.blended : pass.opaque).push_back(item);
+        }
+    }
+    for (const auto& [key, batch] : _batches) {
+        if (!camera.DrawsLayer(batch->layer)) {
+            continue;
+        }
+        const Sphere bounds = WorldSphere(batch->mesh, Mat4(1.0F));
+        const DrawItem item{nullptr, &batch->mesh, Mat4(1.0F),
+                            glm::length(bounds.center - pass.eye), batch.get()};
+        if (batch->castShadows && sun.Meets(bounds)) {
+            pass.shadowCasters.push_back(item);
+        }
+        if (view.Meets(bounds)) {
+            pass.opaque.push_back(item);
         }
     }
     // Nearest first, so hidden pixels fail the depth test before they are shaded.
@@ -144,6 +183,124 @@ void RenderPlan::PlanCamera(Camera& camera, const RenderTexture* target, WindowS
                      [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
     std::stable_sort(pass.blended.begin(), pass.blended.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+}
+
+void RenderPlan::Reset() {
+    _tracked.clear();
+    _seen.clear();
+    _batches.clear();
+    _batchList.clear();
+    _dirty.clear();
+    ++_revision;
+}
+
+void RenderPlan::Track(World& world) {
+    ++_frame;
+    _seen.clear();
+    for (MeshRenderer* renderer : world.Local<RendererList>().renderers()) {
+        MeshFilter* filter = renderer->filter();
+        const Mesh* mesh = filter != nullptr ? filter->mesh() : nullptr;
+        if (mesh == nullptr || mesh->empty()) {
+            continue;  // drawn as nothing, and what was merged of it goes below
+        }
+        auto [it, added] = _tracked.try_emplace(renderer);
+        Tracked& t = it->second;
+        if (Observe(*renderer, *mesh, t, added)) {
+            t.stillFrames = 1;  // as it stands now, for this one frame so far
+        } else if (t.stillFrames < kStillFrames && ++t.stillFrames == kStillFrames &&
+                   !t.material.blended()) {
+            MarkDirty(t.key);  // it has come to rest: merge it with its neighbours
+        }
+        t.seenFrame = _frame;
+        _seen.push_back({renderer, &t});
+    }
+    for (auto it = _tracked.begin(); it != _tracked.end();) {
+        if (it->second.seenFrame == _frame) {
+            ++it;
+            continue;
+        }
+        Leave(it->second);
+        it = _tracked.erase(it);
+    }
+    for (const BatchKey& key : _dirty) {
+        Rebuild(key);
+    }
+    _dirty.clear();
+}
+
+// Takes in how the renderer stands this frame; true when that differs from what t held.
+bool RenderPlan::Observe(MeshRenderer& renderer, const Mesh& mesh, Tracked& t, bool added) {
+    const Mat4 model = renderer.transform().localToWorldMatrix();
+    const int layer = renderer.gameObject().layer();
+    if (!added && t.mesh == &mesh && t.model == model && t.layer == layer &&
+        t.castShadows == renderer.castShadows && SameLook(t.material, renderer.material)) {
+        return false;
+    }
+    Leave(t);  // out of the batch it was merged into, before its key moves on
+    t.mesh = &mesh;
+    t.model = model;
+    t.layer = layer;
+    t.castShadows = renderer.castShadows;
+    t.material = renderer.material;
+    const Sphere bounds = WorldSphere(mesh, model);
+    t.center = bounds.center;
+    t.radius = bounds.radius;
+    // Cells are centred on the origin, where a track's middle line runs.
+    t.key = {CellOf(bounds.center.x), CellOf(bounds.center.z), layer, t.material.lit,
+             t.castShadows};
+    return true;
+}
+
+void RenderPlan::Leave(Tracked& t) {
+    if (t.batch != nullptr) {
+        MarkDirty(t.key);
+        t.batch = nullptr;
+    }
+}
+
+void RenderPlan::MarkDirty(const BatchKey& key) {
+    if (std::find(_dirty.begin(), _dirty.end(), key) == _dirty.end()) {
+        _dirty.push_back(key);
+    }
+}
+
+void RenderPlan::Rebuild(const BatchKey& key) {
+    _members.clear();
+    for (const Seen& seen : _seen) {
+        Tracked& t = *seen.tracked;
+        if (t.key == key && t.stillFrames >= kStillFrames && !t.material.blended()) {
+            _members.push_back(&t);
+        }
+    }
+    ++_revision;
+    auto it = _batches.find(key);
+    if (_members.size() < 2) {  // one mesh alone gains nothing from a copy of itself
+        for (Tracked* t : _members) {
+            t->batch = nullptr;
+        }
+        if (it != _batches.end()) {
+            std::erase(_batchList, it->second.get());
+            _batches.erase(it);
+        }
+        return;
+    }
+    if (it == _batches.end()) {
+        it = _batches.emplace(key, std::make_unique<StaticBatch>()).first;
+        _batchList.push_back(it->second.get());
+    }
+    StaticBatch& batch = *it->second;
+    batch.mesh = Mesh{};
+    batch.mesh.name = "static batch";
+    batch.layer = key.layer;
+    batch.lit = key.lit;
+    batch.castShadows = key.castShadows;
+    batch.meshes = static_cast<int>(_members.size());
+    batch.revision = _revision;
+    for (Tracked* t : _members) {
+        AppendPlaced(batch.mesh, *t->mesh, t->model, Color(Vec3(t->material.color), 1.0F));
+        t->batch = &batch;
+    }
+    batch.mesh.ComputeBounds();
 }
 
 int RenderPlan::drawCalls() const {

@@ -47,7 +47,8 @@ struct RenderTexture {
 struct CameraStats {
     Ref<Camera> camera;
     std::string name;  // the camera's object
-    int objects = 0;   // meshes drawn, opaque and blended
+    // Meshes drawn, opaque and blended; a static batch in view counts every mesh merged into it.
+    int objects = 0;
     int shadowCasters = 0;
 };
 
