@@ -368,16 +368,43 @@ uint32_t GlScenePass::TextureOf(std::string_view name) const {
 }
 
 int GlScenePass::Draw(const RenderPlan& plan, const SkySettings& sky, float time, WindowSize window,
+                      const Color& clearColor,
                       const std::map<std::string, RenderTexture, std::less<>>& textures) {
     ForgetRemovedTargets(textures);
     ForgetDroppedBatches(plan);
     int calls = 0;
     glDisable(GL_CULL_FACE);
+    // The window is cleared once it is first drawn into, not before the shadow maps: a software
+    // GL would otherwise carry out that clear on its own when the shadow map is bound, only for
+    // the camera to clear the same pixels again. Nor at all when the first camera covers the
+    // window with its sky.
+    bool windowCleared = false;
+    auto clearWindow = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, window.width, window.height);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        windowCleared = true;
+    };
     for (const CameraPass& pass : plan.passes()) {
         calls += DrawShadowMap(pass);
+        if (pass.target == nullptr && !windowCleared) {
+            const Vec4 whole(0.0F, 0.0F, static_cast<float>(window.width),
+                             static_cast<float>(window.height));
+            if (pass.drawsSky && pass.pixelRect == whole) {
+                windowCleared = true;
+            } else {
+                clearWindow();
+            }
+        }
         const auto framebuffer = pass.target != nullptr ? TargetFor(*pass.target).framebuffer : 0U;
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         calls += DrawCamera(pass, sky, time);
+    }
+    if (!windowCleared) {
+        clearWindow();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, window.width, window.height);

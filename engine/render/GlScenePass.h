@@ -31,10 +31,11 @@ public:
     GlScenePass(const GlScenePass&) = delete;
     GlScenePass& operator=(const GlScenePass&) = delete;
 
-    // Draws the plan into the window (and render textures), leaving the window's framebuffer
-    // bound with its full viewport. Returns the draw calls made. Fills in the GL texture of
-    // every render texture drawn into.
+    // Clears the window to clearColor and draws the plan into it (and render textures),
+    // leaving the window's framebuffer bound with its full viewport. Returns the draw calls
+    // made. Fills in the GL texture of every render texture drawn into.
     int Draw(const RenderPlan& plan, const SkySettings& sky, float time, WindowSize window,
+             const Color& clearColor,
              const std::map<std::string, RenderTexture, std::less<>>& textures);
 
     // The GL colour texture behind the render texture name; 0 before it was first drawn.
