@@ -102,8 +102,13 @@ void RenderPlan::Build(World& world, RenderServer& server) {
             _cameras.push_back(camera);
         }
     }
-    std::stable_sort(_cameras.begin(), _cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // An insertion sort: stable like std::stable_sort, without the buffer that one allocates
+    // every frame, and there are only ever a few cameras.
+    for (size_t i = 1; i < _cameras.size(); ++i) {
+        for (size_t j = i; j > 0 && _cameras[j]->depth < _cameras[j - 1]->depth; --j) {
+            std::swap(_cameras[j], _cameras[j - 1]);
+        }
+    }
     _passCount = 0;
     for (Camera* camera : _cameras) {
         const RenderTexture* target = nullptr;
@@ -149,13 +154,15 @@ void RenderPlan::PlanCamera(Camera& camera, const RenderTexture* target, WindowS
     }
     const Frustum view(pass.projection * pass.view);
     const Frustum sun(pass.lightViewProjection);
+    int order = 0;
     for (const Seen& seen : _seen) {
         const Tracked& t = *seen.tracked;
         if (t.batch != nullptr || !camera.DrawsLayer(t.layer)) {
             continue;
         }
         const Sphere bounds{t.center, t.radius};
-        const DrawItem item{seen.renderer, t.mesh, t.model, glm::length(t.center - pass.eye)};
+        DrawItem item{seen.renderer, t.mesh, t.model, glm::length(t.center - pass.eye)};
+        item.order = order++;
         const bool blended = t.material.blended();
         if (!blended && t.castShadows && sun.Meets(bounds)) {
             pass.shadowCasters.push_back(item);
@@ -169,8 +176,9 @@ void RenderPlan::PlanCamera(Camera& camera, const RenderTexture* target, WindowS
             continue;
         }
         const Sphere bounds = WorldSphere(batch->mesh, Mat4(1.0F));
-        const DrawItem item{nullptr, &batch->mesh, Mat4(1.0F),
-                            glm::length(bounds.center - pass.eye), batch.get()};
+        DrawItem item{nullptr, &batch->mesh, Mat4(1.0F), glm::length(bounds.center - pass.eye),
+                      batch.get()};
+        item.order = order++;
         if (batch->castShadows && sun.Meets(bounds)) {
             pass.shadowCasters.push_back(item);
         }
@@ -179,10 +187,14 @@ void RenderPlan::PlanCamera(Camera& camera, const RenderTexture* target, WindowS
         }
     }
     // Nearest first, so hidden pixels fail the depth test before they are shaded.
-    std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
-    std::stable_sort(pass.blended.begin(), pass.blended.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    // Equal distances keep the renderers' order (std::sort with the order as the tie-break is
+    // stable and, unlike std::stable_sort, allocates nothing).
+    std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+    });
+    std::sort(pass.blended.begin(), pass.blended.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+    });
 }
 
 void RenderPlan::Reset() {

@@ -42,6 +42,7 @@ struct DrawItem {
     Mat4 model{1.0F};
     float distance = 0.0F;  // from the camera's eye to the mesh's centre
     const StaticBatch* batch = nullptr;
+    int order = 0;  // in renderer order, batches last: what breaks a tie of distance
 
     int meshCount() const { return batch != nullptr ? batch->meshes : 1; }
 };
