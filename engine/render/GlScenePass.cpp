@@ -87,6 +87,17 @@ float Sunlit(vec3 normal) {
     return sum * 0.25;
 }
 
+// x to the 80th by squaring: the same highlight as pow(), without its log and exp per pixel.
+float Power80(float x) {
+    float x2 = x * x;
+    float x4 = x2 * x2;
+    float x8 = x4 * x4;
+    float x16 = x8 * x8;
+    float x32 = x16 * x16;
+    float x64 = x32 * x32;
+    return x64 * x16;
+}
+
 // The sun's share on a surface: nothing on a face turned away, so its shadow is never looked up.
 float Sunlight(vec3 normal) {
     float facing = dot(normal, uSunDirection);
@@ -105,11 +116,12 @@ void main() {
             normal = normalize(vec3(0.12 * cos(vWorld.x * 1.7 + uTime * 1.9), 1.0,
                                     0.12 * cos(vWorld.z * 1.3 - uTime * 1.5)));
         }
-        float fresnel = pow(1.0 - max(dot(normal, toEye), 0.0), 3.0);
+        float facing = 1.0 - max(dot(normal, toEye), 0.0);
+        float fresnel = facing * facing * facing;
         color = color * (uAmbient + uSunColor * Sunlight(normal));
         color = mix(color, uSkyColor, 0.55 * fresnel);
         vec3 halfway = normalize(uSunDirection + toEye);
-        color += uSunColor * pow(max(dot(normal, halfway), 0.0), 80.0) * 0.6;
+        color += uSunColor * Power80(max(dot(normal, halfway), 0.0)) * 0.6;
         alpha = clamp(alpha + 0.35 * fresnel, 0.0, 1.0);
     } else if (uLit == 1) {
         color = color * (uAmbient + uSunColor * Sunlight(normal));
@@ -445,7 +457,15 @@ int GlScenePass::DrawCamera(const CameraPass& pass, const SkySettings& sky, floa
     }
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
-    glEnable(GL_SCISSOR_TEST);
+    // A camera over its whole target clears without the scissor: a software GL clears a whole
+    // framebuffer by marking its tiles, a scissored part of one pixel by pixel.
+    const bool whole =
+        x == 0 && y == 0 && w == pass.targetSize.width && h == pass.targetSize.height;
+    if (whole) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+    }
     glDepthMask(GL_TRUE);
     const Mat4 viewProjection = pass.projection * pass.view;
     const Color& top = pass.camera->backgroundColor;
