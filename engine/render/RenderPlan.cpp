@@ -172,7 +172,7 @@ void RenderPlan::PlanCamera(Camera& camera, const RenderTexture* target, WindowS
         }
     }
     for (const auto& [key, batch] : _batches) {
-        if (!camera.DrawsLayer(batch->layer)) {
+        if (batch->meshes == 0 || !camera.DrawsLayer(batch->layer)) {
             continue;
         }
         const Sphere bounds = WorldSphere(batch->mesh, Mat4(1.0F));
@@ -217,7 +217,9 @@ void RenderPlan::Track(World& world) {
         }
         auto [it, added] = _tracked.try_emplace(renderer);
         Tracked& t = it->second;
-        if (Observe(*renderer, *mesh, t, added)) {
+        const bool returned = !t.present;  // new, or back after frames off the list
+        t.present = true;
+        if (Observe(*renderer, *mesh, t, added || returned)) {
             t.stillFrames = 1;  // as it stands now, for this one frame so far
         } else if (t.stillFrames < kStillFrames && ++t.stillFrames == kStillFrames &&
                    !t.material.blended()) {
@@ -226,13 +228,17 @@ void RenderPlan::Track(World& world) {
         t.seenFrame = _frame;
         _seen.push_back({renderer, &t});
     }
+    // What went off the list leaves its batch at once, but its entry is kept, so a renderer
+    // switched off and on again (a collected coin, a hidden part) costs no allocation; entries
+    // are let go only once the absent ones far outnumber the present.
+    const bool prune = _tracked.size() > 2 * _seen.size() + kKeptAbsent;
     for (auto it = _tracked.begin(); it != _tracked.end();) {
-        if (it->second.seenFrame == _frame) {
-            ++it;
-            continue;
+        Tracked& t = it->second;
+        if (t.seenFrame != _frame && t.present) {
+            Leave(t);
+            t.present = false;
         }
-        Leave(it->second);
-        it = _tracked.erase(it);
+        it = prune && !t.present ? _tracked.erase(it) : std::next(it);
     }
     for (const BatchKey& key : _dirty) {
         Rebuild(key);
@@ -291,18 +297,24 @@ void RenderPlan::Rebuild(const BatchKey& key) {
             t->batch = nullptr;
         }
         if (it != _batches.end()) {
+            // Kept empty with its buffers' capacity, for the meshes that come back to rest.
             std::erase(_batchList, it->second.get());
-            _batches.erase(it);
+            it->second->meshes = 0;
         }
         return;
     }
     if (it == _batches.end()) {
         it = _batches.emplace(key, std::make_unique<StaticBatch>()).first;
-        _batchList.push_back(it->second.get());
+        it->second->mesh.name = "static batch";
     }
     StaticBatch& batch = *it->second;
-    batch.mesh = Mesh{};
-    batch.mesh.name = "static batch";
+    if (batch.meshes == 0) {
+        _batchList.push_back(&batch);
+    }
+    batch.mesh.positions.clear();
+    batch.mesh.normals.clear();
+    batch.mesh.colors.clear();
+    batch.mesh.indices.clear();
     batch.layer = key.layer;
     batch.lit = key.lit;
     batch.castShadows = key.castShadows;

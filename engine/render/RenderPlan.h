@@ -82,6 +82,8 @@ public:
     // The side of the square cells of the ground plane that batches are made per, so a batch
     // out of view is culled as a whole.
     static constexpr float kBatchCell = 40.0F;
+    // Entries of renderers gone from the list kept beyond twice the present ones.
+    static constexpr size_t kKeptAbsent = 256;
 
     RenderPlan();
     ~RenderPlan();
@@ -93,7 +95,7 @@ public:
     std::span<const CameraPass> passes() const { return {_passes.data(), _passCount}; }
     int drawCalls() const;
 
-    // Every batch that exists, in view or not; batchRevision() goes up whenever one is made,
+    // Every batch that holds meshes, in view or not; batchRevision() goes up whenever one is made,
     // rebuilt or dropped, so a back end knows when to look for copies it can let go.
     const std::vector<const StaticBatch*>& batches() const { return _batchList; }
     uint64_t batchRevision() const { return _revision; }
@@ -118,6 +120,7 @@ private:
         float radius = 0.0F;
         int stillFrames = 0;
         uint64_t seenFrame = 0;
+        bool present = false;  // on the renderer list when last planned
         BatchKey key;
         StaticBatch* batch = nullptr;
     };

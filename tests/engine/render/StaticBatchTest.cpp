@@ -147,6 +147,13 @@ TEST_F(StaticBatchTest, AMeshThatMovesChangesOrGoesLeavesItsBatchAtOnce) {
     ASSERT_EQ(gone.opaque.size(), 1U);
     EXPECT_EQ(gone.opaque[0].renderer, &a) << "two left the batch; the one left is drawn alone";
     EXPECT_TRUE(plan.batches().empty());
+
+    // Switched on again, it comes back into a batch once it has kept still as long as any.
+    c.SetEnabled(true);
+    EXPECT_EQ(Run(1).opaque.size(), 2U);
+    const CameraPass& back = Settle();
+    ASSERT_EQ(back.opaque.size(), 1U);
+    EXPECT_EQ(back.opaque[0].meshCount(), 2);
 }
 
 TEST_F(StaticBatchTest, AMeshThatKeepsMovingIsNeverMerged) {
