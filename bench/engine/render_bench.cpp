@@ -12,6 +12,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderServer.h"
+#include "engine/render/RenderPlan.h"
 
 namespace {
 
@@ -62,6 +63,13 @@ void BuildLevel(engine::World& world) {
     camera.transform().SetEulerAngles({20, 0, 0});
 }
 
+// Enough frames for the scene's still meshes to be merged into static batches.
+void SettleScenery(engine::World& world) {
+    for (int i = 0; i <= engine::RenderPlan::kStillFrames; ++i) {
+        world.Step(1.0F / 60);
+    }
+}
+
 void ReportDrawCalls(benchmark::State& state, const engine::RenderServer& render) {
     state.counters["drawCalls"] = render.lastFrame().drawCalls;
     state.counters["objects"] =
@@ -79,7 +87,7 @@ void BM_GlFrame(benchmark::State& state) {
         return;
     }
     BuildLevel(world);
-    world.Step(1.0F / 60);  // meshes uploaded once, outside the timing
+    SettleScenery(world);  // meshes uploaded and still scenery merged, outside the timing
     for (auto _ : state) {
         world.Step(1.0F / 60);
     }
@@ -93,7 +101,7 @@ void BM_NullFrame(benchmark::State& state) {
     engine::World world;
     auto& render = world.AddServer(std::make_unique<engine::NullRenderServer>(kPhone));
     BuildLevel(world);
-    world.Step(1.0F / 60);
+    SettleScenery(world);
     for (auto _ : state) {
         world.Step(1.0F / 60);
     }

@@ -53,6 +53,7 @@ GlProgram::GlProgram(const std::string& name, const char* vertexSource,
     glAttachShader(_program, fs);
     glBindAttribLocation(_program, 0, "aPosition");
     glBindAttribLocation(_program, 1, "aNormal");
+    glBindAttribLocation(_program, 2, "aColor");
     glLinkProgram(_program);
     glDeleteShader(vs);
     glDeleteShader(fs);

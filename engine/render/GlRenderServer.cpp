@@ -83,16 +83,14 @@ void GlRenderServer::Screenshot(const std::filesystem::path& path) {
 }
 
 void GlRenderServer::BeginFrame() {
+    // The scene pass clears the window when it first draws into it (see GlScenePass::Draw).
     const WindowSize size = windowSize();
     glViewport(0, 0, size.width, size.height);
-    const Color& c = clearColor();
-    glClearColor(c.r, c.g, c.b, c.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlRenderServer::DrawFrame(World& world, const RenderPlan& plan, RenderStats& stats) {
     const auto time = static_cast<float>(world.time().time);
-    stats.drawCalls = _scene->Draw(plan, sky(), time, windowSize(), renderTextures());
+    stats.drawCalls = _scene->Draw(plan, sky(), time, windowSize(), clearColor(), renderTextures());
     for (const auto& [name, texture] : renderTextures()) {
         MutableRenderTexture(name)->glTexture = _scene->TextureOf(name);
     }

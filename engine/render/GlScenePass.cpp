@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -15,11 +16,14 @@
 namespace engine {
 namespace {
 
-constexpr int kShadowMapSize = 2048;
+// 1024 texels over the shadow box (60 units by default) give a texel of six centimetres, finer
+// than anything the shadows outline at a phone's resolution, at a quarter of 2048's fill.
+constexpr int kShadowMapSize = 1024;
 
 constexpr const char* kLitVertex = R"(#version 330 core
 in vec3 aPosition;
 in vec3 aNormal;
+in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
@@ -28,7 +32,8 @@ uniform int uWater;
 uniform float uTime;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vLight;
+out vec3 vLight;
+out vec4 vColor;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 normal = normalize(uNormalMatrix * aNormal);
@@ -38,7 +43,10 @@ void main() {
     }
     vWorld = world.xyz;
     vNormal = normal;
-    vLight = uLightViewProjection * world;
+    // The sun's projection is orthographic: w stays 1, so the map coordinates interpolate as
+    // they are and the fragment needs no divide.
+    vLight = (uLightViewProjection * world).xyz * 0.5 + 0.5;
+    vColor = aColor;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -46,8 +54,8 @@ void main() {
 constexpr const char* kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vLight;
-uniform vec4 uColor;
+in vec3 vLight;
+in vec4 vColor;
 uniform int uLit;
 uniform int uWater;
 uniform float uTime;
@@ -58,48 +66,67 @@ uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, end
 uniform vec3 uSkyColor;
+uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
+// Four filtered taps half a texel off the centre: each compares a 2x2 block, so together they
+// soften the edge over a 3x3 texel footprint.
 float Sunlit(vec3 normal) {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    vec3 p = vLight;
     if (p.z >= 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) {
         return 1.0;
     }
     float slope = 1.0 - max(dot(normal, uSunDirection), 0.0);
-    float bias = 0.0008 + 0.002 * slope;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float sum = 0.0;
-    for (int x = -1; x <= 1; ++x) {
-        for (int y = -1; y <= 1; ++y) {
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
-        }
-    }
-    return sum / 9.0;
+    float z = p.z - (0.0008 + 0.002 * slope);
+    vec2 d = uShadowTexel * 0.5;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z));
+    return sum * 0.25;
+}
+
+// x to the 80th by squaring: the same highlight as pow(), without its log and exp per pixel.
+float Power80(float x) {
+    float x2 = x * x;
+    float x4 = x2 * x2;
+    float x8 = x4 * x4;
+    float x16 = x8 * x8;
+    float x32 = x16 * x16;
+    float x64 = x32 * x32;
+    return x64 * x16;
+}
+
+// The sun's share on a surface: nothing on a face turned away, so its shadow is never looked up.
+float Sunlight(vec3 normal) {
+    float facing = dot(normal, uSunDirection);
+    return facing > 0.0 ? facing * Sunlit(normal) : 0.0;
 }
 
 void main() {
     vec3 normal = normalize(vNormal);
-    vec3 toEye = normalize(uEye - vWorld);
-    vec3 color = uColor.rgb;
-    float alpha = uColor.a;
+    vec3 color = vColor.rgb;
+    float alpha = vColor.a;
+    vec3 fromEye = vWorld - uEye;
+    float distance = length(fromEye);
     if (uWater == 1) {
+        vec3 toEye = -fromEye / distance;
         if (normal.y > 0.5) {
             normal = normalize(vec3(0.12 * cos(vWorld.x * 1.7 + uTime * 1.9), 1.0,
                                     0.12 * cos(vWorld.z * 1.3 - uTime * 1.5)));
         }
-        float fresnel = pow(1.0 - max(dot(normal, toEye), 0.0), 3.0);
-        float light = max(dot(normal, uSunDirection), 0.0) * Sunlit(normal);
-        color = color * (uAmbient + uSunColor * light) ;
+        float facing = 1.0 - max(dot(normal, toEye), 0.0);
+        float fresnel = facing * facing * facing;
+        color = color * (uAmbient + uSunColor * Sunlight(normal));
         color = mix(color, uSkyColor, 0.55 * fresnel);
         vec3 halfway = normalize(uSunDirection + toEye);
-        color += uSunColor * pow(max(dot(normal, halfway), 0.0), 80.0) * 0.6;
+        color += uSunColor * Power80(max(dot(normal, halfway), 0.0)) * 0.6;
         alpha = clamp(alpha + 0.35 * fresnel, 0.0, 1.0);
     } else if (uLit == 1) {
-        float light = max(dot(normal, uSunDirection), 0.0) * Sunlit(normal);
-        color = color * (uAmbient + uSunColor * light);
+        color = color * (uAmbient + uSunColor * Sunlight(normal));
     }
-    float fog = clamp((length(uEye - vWorld) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), alpha);
 }
 )";
@@ -115,29 +142,31 @@ constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-// One triangle over the whole viewport; each pixel finds its view ray's height above the
-// horizon to pick its place in the gradient.
+// One triangle over the whole viewport at the far plane, drawn after the opaque meshes so that
+// only the pixels they left empty pass the depth test and are shaded. Each corner carries its
+// view ray (exact under linear interpolation, the far and near planes being flat); a pixel
+// finds its ray's height above the horizon to pick its place in the gradient.
 constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vClip;
+uniform mat4 uInverseViewProjection;
+noperspective out vec3 vRay;
 void main() {
     vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-    vClip = corner * 2.0 - 1.0;
-    gl_Position = vec4(vClip, 1.0, 1.0);
+    vec2 clip = corner * 2.0 - 1.0;
+    vec4 nearPoint = uInverseViewProjection * vec4(clip, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(clip, 1.0, 1.0);
+    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(clip, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vClip;
-uniform mat4 uInverseViewProjection;
+noperspective in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-    vec4 nearPoint = uInverseViewProjection * vec4(vClip, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(vClip, 1.0, 1.0);
-    vec3 ray = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-    float up = clamp(ray.y, 0.0, 1.0);
-    fragColor = vec4(mix(uHorizon, uTop, pow(up, 0.5)), 1.0);
+    float up = clamp(normalize(vRay).y, 0.0, 1.0);
+    fragColor = vec4(mix(uHorizon, uTop, sqrt(up)), 1.0);
 }
 )";
 
@@ -152,14 +181,22 @@ GlScenePass::GlScenePass()
       _depth(std::make_unique<GlProgram>("shadow", kDepthVertex, kDepthFragment)),
       _sky(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)) {
     const GlProgram& p = *_lit;
-    _u = {p.Uniform("uModel"),          p.Uniform("uNormalMatrix"),
-          p.Uniform("uViewProjection"), p.Uniform("uLightViewProjection"),
-          p.Uniform("uColor"),          p.Uniform("uLit"),
-          p.Uniform("uWater"),          p.Uniform("uTime"),
-          p.Uniform("uSunDirection"),   p.Uniform("uSunColor"),
-          p.Uniform("uAmbient"),        p.Uniform("uEye"),
-          p.Uniform("uFogColor"),       p.Uniform("uFog"),
-          p.Uniform("uSkyColor"),       p.Uniform("uShadowMap")};
+    _u = {p.Uniform("uModel"),
+          p.Uniform("uNormalMatrix"),
+          p.Uniform("uViewProjection"),
+          p.Uniform("uLightViewProjection"),
+          p.Uniform("uLit"),
+          p.Uniform("uWater"),
+          p.Uniform("uTime"),
+          p.Uniform("uSunDirection"),
+          p.Uniform("uSunColor"),
+          p.Uniform("uAmbient"),
+          p.Uniform("uEye"),
+          p.Uniform("uFogColor"),
+          p.Uniform("uFog"),
+          p.Uniform("uSkyColor"),
+          p.Uniform("uShadowTexel"),
+          p.Uniform("uShadowMap")};
     _depthModel = _depth->Uniform("uModel");
     _depthLightViewProjection = _depth->Uniform("uLightViewProjection");
     _skyInverse = _sky->Uniform("uInverseViewProjection");
@@ -194,6 +231,10 @@ GlScenePass::~GlScenePass() {
         glDeleteVertexArrays(1, &gpu.vao);
         glDeleteBuffers(2, gpu.buffers);
     }
+    for (auto& [batch, copy] : _batches) {
+        glDeleteVertexArrays(1, &copy.gpu.vao);
+        glDeleteBuffers(2, copy.gpu.buffers);
+    }
     for (auto& [name, target] : _targets) {
         glDeleteFramebuffers(1, &target.framebuffer);
         glDeleteTextures(1, &target.color);
@@ -204,38 +245,88 @@ GlScenePass::~GlScenePass() {
     glDeleteVertexArrays(1, &_emptyVao);
 }
 
-const GlScenePass::GpuMesh& GlScenePass::Upload(const Mesh& mesh) {
-    auto [it, added] = _meshes.try_emplace(&mesh);
-    GpuMesh& gpu = it->second;
-    if (!added) {
-        return gpu;
-    }
-    std::vector<float> vertices;
-    vertices.reserve(mesh.vertexCount() * 6);
+// Positions and normals, and each vertex's colour where the mesh has its own (attribute 2;
+// without, the attribute's current value, set per draw, colours the whole mesh).
+void GlScenePass::Fill(const Mesh& mesh, GpuMesh& gpu) {
+    std::vector<float>& staging = _staging;
+    const bool colored = mesh.colors.size() == mesh.vertexCount();
+    const size_t floats = colored ? 10 : 6;
+    staging.clear();
+    staging.reserve(mesh.vertexCount() * floats);
     for (size_t i = 0; i < mesh.vertexCount(); ++i) {
         const Vec3& p = mesh.positions[i];
         const Vec3& n = mesh.normals[i];
-        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        staging.insert(staging.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        if (colored) {
+            const Color& c = mesh.colors[i];
+            staging.insert(staging.end(), {c.r, c.g, c.b, c.a});
+        }
     }
-    glGenVertexArrays(1, &gpu.vao);
-    glGenBuffers(2, gpu.buffers);
+    if (gpu.vao == 0) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(2, gpu.buffers);
+    }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
-                 vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging.size() * sizeof(float)),
+                 staging.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.buffers[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
-    constexpr auto stride = static_cast<GLsizei>(6 * sizeof(float));
+    const auto stride = static_cast<GLsizei>(floats * sizeof(float));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(3 * sizeof(float)));
+    if (colored) {
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(6 * sizeof(float)));
+    } else {
+        glDisableVertexAttribArray(2);
+    }
     glBindVertexArray(0);
     gpu.indexCount = static_cast<int>(mesh.indices.size());
-    return gpu;
+}
+
+const GlScenePass::GpuMesh& GlScenePass::Upload(const Mesh& mesh) {
+    auto [it, added] = _meshes.try_emplace(&mesh);
+    if (added) {
+        Fill(mesh, it->second);
+    }
+    return it->second;
+}
+
+const GlScenePass::GpuMesh& GlScenePass::Upload(const StaticBatch& batch) {
+    GpuBatch& copy = _batches[&batch];
+    if (copy.gpu.vao == 0 || copy.revision != batch.revision) {
+        Fill(batch.mesh, copy.gpu);
+        copy.revision = batch.revision;
+    }
+    return copy.gpu;
+}
+
+const GlScenePass::GpuMesh& GlScenePass::GpuOf(const DrawItem& item) {
+    return item.batch != nullptr ? Upload(*item.batch) : Upload(*item.mesh);
+}
+
+void GlScenePass::ForgetDroppedBatches(const RenderPlan& plan) {
+    if (plan.batchRevision() == _batchRevisionSeen) {
+        return;
+    }
+    _batchRevisionSeen = plan.batchRevision();
+    const auto& live = plan.batches();
+    for (auto it = _batches.begin(); it != _batches.end();) {
+        if (std::find(live.begin(), live.end(), it->first) != live.end()) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.gpu.vao);
+        glDeleteBuffers(2, it->second.gpu.buffers);
+        it = _batches.erase(it);
+    }
 }
 
 GlScenePass::Target& GlScenePass::TargetFor(const RenderTexture& texture) {
@@ -289,15 +380,43 @@ uint32_t GlScenePass::TextureOf(std::string_view name) const {
 }
 
 int GlScenePass::Draw(const RenderPlan& plan, const SkySettings& sky, float time, WindowSize window,
+                      const Color& clearColor,
                       const std::map<std::string, RenderTexture, std::less<>>& textures) {
     ForgetRemovedTargets(textures);
+    ForgetDroppedBatches(plan);
     int calls = 0;
     glDisable(GL_CULL_FACE);
+    // The window is cleared once it is first drawn into, not before the shadow maps: a software
+    // GL would otherwise carry out that clear on its own when the shadow map is bound, only for
+    // the camera to clear the same pixels again. Nor at all when the first camera covers the
+    // window with its sky.
+    bool windowCleared = false;
+    auto clearWindow = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, window.width, window.height);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        windowCleared = true;
+    };
     for (const CameraPass& pass : plan.passes()) {
         calls += DrawShadowMap(pass);
+        if (pass.target == nullptr && !windowCleared) {
+            const Vec4 whole(0.0F, 0.0F, static_cast<float>(window.width),
+                             static_cast<float>(window.height));
+            if (pass.drawsSky && pass.pixelRect == whole) {
+                windowCleared = true;
+            } else {
+                clearWindow();
+            }
+        }
         const auto framebuffer = pass.target != nullptr ? TargetFor(*pass.target).framebuffer : 0U;
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         calls += DrawCamera(pass, sky, time);
+    }
+    if (!windowCleared) {
+        clearWindow();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, window.width, window.height);
@@ -320,7 +439,7 @@ int GlScenePass::DrawShadowMap(const CameraPass& pass) {
     _depth->Use();
     GlProgram::Set(_depthLightViewProjection, pass.lightViewProjection);
     for (const DrawItem& item : pass.shadowCasters) {
-        const GpuMesh& gpu = Upload(*item.mesh);
+        const GpuMesh& gpu = GpuOf(item);
         GlProgram::Set(_depthModel, item.model);
         glBindVertexArray(gpu.vao);
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -338,30 +457,30 @@ int GlScenePass::DrawCamera(const CameraPass& pass, const SkySettings& sky, floa
     }
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
-    glEnable(GL_SCISSOR_TEST);
+    // A camera over its whole target clears without the scissor: a software GL clears a whole
+    // framebuffer by marking its tiles, a scissored part of one pixel by pixel.
+    const bool whole =
+        x == 0 && y == 0 && w == pass.targetSize.width && h == pass.targetSize.height;
+    if (whole) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+    }
     glDepthMask(GL_TRUE);
-    int calls = 0;
     const Mat4 viewProjection = pass.projection * pass.view;
     const Color& top = pass.camera->backgroundColor;
     if (pass.drawsSky) {
         glClearColor(top.r, top.g, top.b, top.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        _sky->Use();
-        GlProgram::Set(_skyInverse, glm::inverse(viewProjection));
-        GlProgram::Set(_skyTop, Rgb(top));
-        GlProgram::Set(_skyHorizon, Rgb(sky.horizonColor));
-        glBindVertexArray(_emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++calls;
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
     _lit->Use();
+    _litSet = _waterSet = -1;
     GlProgram::Set(_u.viewProjection, viewProjection);
     GlProgram::Set(_u.lightViewProjection, pass.lightViewProjection);
     GlProgram::Set(_u.time, time);
@@ -372,14 +491,30 @@ int GlScenePass::DrawCamera(const CameraPass& pass, const SkySettings& sky, floa
     GlProgram::Set(_u.fogColor, Rgb(sky.horizonColor));
     GlProgram::Set(_u.fog, Vec2(sky.fogStart, sky.fogEnd));
     GlProgram::Set(_u.skyColor, glm::mix(Rgb(sky.horizonColor), Rgb(top), 0.5F));
+    GlProgram::Set(_u.shadowTexel, Vec2(1.0F / static_cast<float>(kShadowMapSize)));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
     GlProgram::Set(_u.shadowMap, 0);
-
-    glDisable(GL_BLEND);
     for (const DrawItem& item : pass.opaque) {
         DrawMesh(item);
     }
+
+    int calls = 0;
+    if (pass.drawsSky) {
+        // Only where no opaque mesh stands: the far plane passes the depth test there alone.
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        _sky->Use();
+        GlProgram::Set(_skyInverse, glm::inverse(viewProjection));
+        GlProgram::Set(_skyTop, Rgb(top));
+        GlProgram::Set(_skyHorizon, Rgb(sky.horizonColor));
+        glBindVertexArray(_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++calls;
+        glDepthFunc(GL_LESS);
+        _lit->Use();
+    }
+
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -392,14 +527,32 @@ int GlScenePass::DrawCamera(const CameraPass& pass, const SkySettings& sky, floa
     return calls + static_cast<int>(pass.opaque.size() + pass.blended.size());
 }
 
+void GlScenePass::SetFlags(int lit, int water) {
+    if (lit != _litSet) {
+        GlProgram::Set(_u.lit, lit);
+        _litSet = lit;
+    }
+    if (water != _waterSet) {
+        GlProgram::Set(_u.water, water);
+        _waterSet = water;
+    }
+}
+
 void GlScenePass::DrawMesh(const DrawItem& item) {
-    const Material& m = item.renderer->material;
-    const GpuMesh& gpu = Upload(*item.mesh);
-    GlProgram::Set(_u.model, item.model);
-    GlProgram::Set(_u.normalMatrix, glm::inverseTranspose(glm::mat3(item.model)));
-    GlProgram::Set(_u.color, m.blended() ? m.color : Color(Vec3(m.color), 1.0F));
-    GlProgram::Set(_u.lit, m.lit ? 1 : 0);
-    GlProgram::Set(_u.water, m.water ? 1 : 0);
+    const GpuMesh& gpu = GpuOf(item);
+    if (item.batch != nullptr) {
+        // Already in world space, coloured per vertex.
+        GlProgram::Set(_u.model, Mat4(1.0F));
+        GlProgram::Set(_u.normalMatrix, glm::mat3(1.0F));
+        SetFlags(item.batch->lit ? 1 : 0, 0);
+    } else {
+        const Material& m = item.renderer->material;
+        GlProgram::Set(_u.model, item.model);
+        GlProgram::Set(_u.normalMatrix, glm::inverseTranspose(glm::mat3(item.model)));
+        const Color color = m.blended() ? m.color : Color(Vec3(m.color), 1.0F);
+        glVertexAttrib4f(2, color.r, color.g, color.b, color.a);
+        SetFlags(m.lit ? 1 : 0, m.water ? 1 : 0);
+    }
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/GlProgram.h"
 #include "engine/render/RenderServer.h"
@@ -16,6 +17,7 @@ struct CameraPass;
 struct DrawItem;
 struct Mesh;
 struct SkySettings;
+struct StaticBatch;
 
 // The 3D part of a GL frame: for each planned camera a shadow map of the sun, the sky, the
 // opaque meshes, then the transparent ones and water. Owns every GL object it makes (shaders,
@@ -29,10 +31,11 @@ public:
     GlScenePass(const GlScenePass&) = delete;
     GlScenePass& operator=(const GlScenePass&) = delete;
 
-    // Draws the plan into the window (and render textures), leaving the window's framebuffer
-    // bound with its full viewport. Returns the draw calls made. Fills in the GL texture of
-    // every render texture drawn into.
+    // Clears the window to clearColor and draws the plan into it (and render textures),
+    // leaving the window's framebuffer bound with its full viewport. Returns the draw calls
+    // made. Fills in the GL texture of every render texture drawn into.
     int Draw(const RenderPlan& plan, const SkySettings& sky, float time, WindowSize window,
+             const Color& clearColor,
              const std::map<std::string, RenderTexture, std::less<>>& textures);
 
     // The GL colour texture behind the render texture name; 0 before it was first drawn.
@@ -51,29 +54,44 @@ private:
         WindowSize size;
     };
 
+    struct GpuBatch {
+        GpuMesh gpu;
+        uint64_t revision = 0;
+    };
+
+    void Fill(const Mesh& mesh, GpuMesh& gpu);
     const GpuMesh& Upload(const Mesh& mesh);
+    const GpuMesh& Upload(const StaticBatch& batch);
+    const GpuMesh& GpuOf(const DrawItem& item);
+    void ForgetDroppedBatches(const RenderPlan& plan);
     Target& TargetFor(const RenderTexture& texture);
     void ForgetRemovedTargets(const std::map<std::string, RenderTexture, std::less<>>& textures);
     int DrawShadowMap(const CameraPass& pass);
     int DrawCamera(const CameraPass& pass, const SkySettings& sky, float time);
     void DrawMesh(const DrawItem& item);
+    void SetFlags(int lit, int water);
 
     std::unique_ptr<GlProgram> _lit;
     std::unique_ptr<GlProgram> _depth;
     std::unique_ptr<GlProgram> _sky;
     struct LitUniforms {
-        int model, normalMatrix, viewProjection, lightViewProjection, color, lit, water, time,
-            sunDirection, sunColor, ambient, eye, fogColor, fog, skyColor, shadowMap;
+        int model, normalMatrix, viewProjection, lightViewProjection, lit, water, time,
+            sunDirection, sunColor, ambient, eye, fogColor, fog, skyColor, shadowTexel, shadowMap;
     } _u{};
     int _depthModel = -1;
     int _depthLightViewProjection = -1;
     int _skyInverse = -1;
     int _skyTop = -1;
     int _skyHorizon = -1;
+    int _litSet = -1;  // the flags the lit program holds, so a draw sets only what changes
+    int _waterSet = -1;
     uint32_t _emptyVao = 0;
     uint32_t _shadowFramebuffer = 0;
     uint32_t _shadowMap = 0;
     std::unordered_map<const Mesh*, GpuMesh> _meshes;
+    std::unordered_map<const StaticBatch*, GpuBatch> _batches;
+    uint64_t _batchRevisionSeen = 0;
+    std::vector<float> _staging;  // vertices on their way to a buffer, kept for the next
     std::map<std::string, Target, std::less<>> _targets;
 };
 

@@ -24,6 +24,9 @@ struct Mesh {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
     std::vector<uint32_t> indices;
+    // One per position where the mesh carries its own colours (merged scenery); none: the
+    // material's colour is the whole mesh's.
+    std::vector<Color> colors;
     MeshBounds bounds;
 
     size_t vertexCount() const { return positions.size(); }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -59,24 +61,49 @@ Mat4 SunViewProjection(const Vec3& eye, const Vec3& forward, const SkySettings& 
     return glm::ortho(-radius, radius, -radius, radius, 0.0F, radius * 6.0F) * view;
 }
 
+int64_t CellOf(float coordinate) {
+    return static_cast<int64_t>(std::floor(coordinate / RenderPlan::kBatchCell + 0.5F));
+}
+
+bool SameLook(const Material& a, const Material& b) {
+    return a.color == b.color && a.lit == b.lit && a.transparent == b.transparent &&
+           a.water == b.water;
+}
+
+// Appends mesh placed by model, every vertex in color, to batch.
+void AppendPlaced(Mesh& batch, const Mesh& mesh, const Mat4& model, const Color& color) {
+    const auto base = static_cast<uint32_t>(batch.positions.size());
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+    for (size_t i = 0; i < mesh.vertexCount(); ++i) {
+        batch.positions.push_back(Vec3(model * Vec4(mesh.positions[i], 1.0F)));
+        batch.normals.push_back(glm::normalize(normalMatrix * mesh.normals[i]));
+        batch.colors.push_back(color);
+    }
+    for (uint32_t index : mesh.indices) {
+        batch.indices.push_back(base + index);
+    }
+}
+
 }  // namespace
+
+RenderPlan::RenderPlan() = default;
+RenderPlan::~RenderPlan() = default;
 
 void RenderPlan::Build(World& world, RenderServer& server) {
     if (_world != &world) {
         _missingTargets.clear();
+        Reset();
         _world = &world;
     }
+    Track(world);
     const std::vector<Camera*>& enabled = Camera::Enabled(world);
     _cameras.assign(enabled.begin(), enabled.end());
-    // By depth, keeping the enabling order among equals; an insertion sort, since there are a
-    // handful of cameras and a stable library sort would allocate every frame.
+    // An insertion sort: stable like std::stable_sort, without the buffer that one allocates
+    // every frame, and there are only ever a few cameras.
     for (size_t i = 1; i < _cameras.size(); ++i) {
-        Camera* camera = _cameras[i];
-        size_t j = i;
-        for (; j > 0 && _cameras[j - 1]->depth > camera->depth; --j) {
-            _cameras[j] = _cameras[j - 1];
+        for (size_t j = i; j > 0 && _cameras[j]->depth < _cameras[j - 1]->depth; --j) {
+            std::swap(_cameras[j], _cameras[j - 1]);
         }
-        _cameras[j] = camera;
     }
     _passCount = 0;
     for (Camera* camera : _cameras) {
@@ -123,36 +150,177 @@ void RenderPlan::PlanCamera(Camera& camera, const RenderTexture* target, WindowS
     }
     const Frustum view(pass.projection * pass.view);
     const Frustum sun(pass.lightViewProjection);
-    uint32_t order = 0;
-    for (MeshRenderer* renderer : camera.world().Local<RendererList>().renderers()) {
-        ++order;
-        if (!camera.DrawsLayer(renderer->gameObject().layer())) {
+    int order = 0;
+    for (const Seen& seen : _seen) {
+        const Tracked& t = *seen.tracked;
+        if (t.batch != nullptr || !camera.DrawsLayer(t.layer)) {
             continue;
         }
-        MeshFilter* filter = renderer->filter();
-        const Mesh* mesh = filter != nullptr ? filter->mesh() : nullptr;
-        if (mesh == nullptr || mesh->empty()) {
-            continue;
-        }
-        DrawItem item{renderer, mesh, renderer->transform().localToWorldMatrix(), 0.0F, order};
-        const Sphere bounds = WorldSphere(*mesh, item.model);
-        item.distance = glm::length(bounds.center - pass.eye);
-        const bool blended = renderer->material.blended();
-        if (!blended && renderer->castShadows && sun.Meets(bounds)) {
+        const Sphere bounds{t.center, t.radius};
+        DrawItem item{seen.renderer, t.mesh, t.model, glm::length(t.center - pass.eye)};
+        item.order = order++;
+        const bool blended = t.material.blended();
+        if (!blended && t.castShadows && sun.Meets(bounds)) {
             pass.shadowCasters.push_back(item);
         }
         if (view.Meets(bounds)) {
             (blended ? pass.blended : pass.opaque).push_back(item);
         }
     }
+    for (const auto& [key, batch] : _batches) {
+        if (batch->meshes == 0 || !camera.DrawsLayer(batch->layer)) {
+            continue;
+        }
+        const Sphere bounds = WorldSphere(batch->mesh, Mat4(1.0F));
+        DrawItem item{nullptr, &batch->mesh, Mat4(1.0F), glm::length(bounds.center - pass.eye),
+                      batch.get()};
+        item.order = order++;
+        if (batch->castShadows && sun.Meets(bounds)) {
+            pass.shadowCasters.push_back(item);
+        }
+        if (view.Meets(bounds)) {
+            pass.opaque.push_back(item);
+        }
+    }
     // Nearest first, so hidden pixels fail the depth test before they are shaded.
-    // Ties keep the list's order, as a stable sort would, without the buffer one allocates.
+    // Equal distances keep the renderers' order (std::sort with the order as the tie-break is
+    // stable and, unlike std::stable_sort, allocates nothing).
     std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
     });
     std::sort(pass.blended.begin(), pass.blended.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
     });
+}
+
+void RenderPlan::Reset() {
+    _tracked.clear();
+    _seen.clear();
+    _batches.clear();
+    _batchList.clear();
+    _dirty.clear();
+    ++_revision;
+}
+
+void RenderPlan::Track(World& world) {
+    ++_frame;
+    _seen.clear();
+    for (MeshRenderer* renderer : world.Local<RendererList>().renderers()) {
+        MeshFilter* filter = renderer->filter();
+        const Mesh* mesh = filter != nullptr ? filter->mesh() : nullptr;
+        if (mesh == nullptr || mesh->empty()) {
+            continue;  // drawn as nothing, and what was merged of it goes below
+        }
+        auto [it, added] = _tracked.try_emplace(renderer);
+        Tracked& t = it->second;
+        const bool returned = !t.present;  // new, or back after frames off the list
+        t.present = true;
+        if (Observe(*renderer, *mesh, t, added || returned)) {
+            t.stillFrames = 1;  // as it stands now, for this one frame so far
+        } else if (t.stillFrames < kStillFrames && ++t.stillFrames == kStillFrames &&
+                   !t.material.blended()) {
+            MarkDirty(t.key);  // it has come to rest: merge it with its neighbours
+        }
+        t.seenFrame = _frame;
+        _seen.push_back({renderer, &t});
+    }
+    // What went off the list leaves its batch at once, but its entry is kept, so a renderer
+    // switched off and on again (a collected coin, a hidden part) costs no allocation; entries
+    // are let go only once the absent ones far outnumber the present.
+    const bool prune = _tracked.size() > 2 * _seen.size() + kKeptAbsent;
+    for (auto it = _tracked.begin(); it != _tracked.end();) {
+        Tracked& t = it->second;
+        if (t.seenFrame != _frame && t.present) {
+            Leave(t);
+            t.present = false;
+        }
+        it = prune && !t.present ? _tracked.erase(it) : std::next(it);
+    }
+    for (const BatchKey& key : _dirty) {
+        Rebuild(key);
+    }
+    _dirty.clear();
+}
+
+// Takes in how the renderer stands this frame; true when that differs from what t held.
+bool RenderPlan::Observe(MeshRenderer& renderer, const Mesh& mesh, Tracked& t, bool added) {
+    const Mat4 model = renderer.transform().localToWorldMatrix();
+    const int layer = renderer.gameObject().layer();
+    if (!added && t.mesh == &mesh && t.model == model && t.layer == layer &&
+        t.castShadows == renderer.castShadows && SameLook(t.material, renderer.material)) {
+        return false;
+    }
+    Leave(t);  // out of the batch it was merged into, before its key moves on
+    t.mesh = &mesh;
+    t.model = model;
+    t.layer = layer;
+    t.castShadows = renderer.castShadows;
+    t.material = renderer.material;
+    const Sphere bounds = WorldSphere(mesh, model);
+    t.center = bounds.center;
+    t.radius = bounds.radius;
+    // Cells are centred on the origin, where a track's middle line runs.
+    t.key = {CellOf(bounds.center.x), CellOf(bounds.center.z), layer, t.material.lit,
+             t.castShadows};
+    return true;
+}
+
+void RenderPlan::Leave(Tracked& t) {
+    if (t.batch != nullptr) {
+        MarkDirty(t.key);
+        t.batch = nullptr;
+    }
+}
+
+void RenderPlan::MarkDirty(const BatchKey& key) {
+    if (std::find(_dirty.begin(), _dirty.end(), key) == _dirty.end()) {
+        _dirty.push_back(key);
+    }
+}
+
+void RenderPlan::Rebuild(const BatchKey& key) {
+    _members.clear();
+    for (const Seen& seen : _seen) {
+        Tracked& t = *seen.tracked;
+        if (t.key == key && t.stillFrames >= kStillFrames && !t.material.blended()) {
+            _members.push_back(&t);
+        }
+    }
+    ++_revision;
+    auto it = _batches.find(key);
+    if (_members.size() < 2) {  // one mesh alone gains nothing from a copy of itself
+        for (Tracked* t : _members) {
+            t->batch = nullptr;
+        }
+        if (it != _batches.end()) {
+            // Kept empty with its buffers' capacity, for the meshes that come back to rest.
+            std::erase(_batchList, it->second.get());
+            it->second->meshes = 0;
+        }
+        return;
+    }
+    if (it == _batches.end()) {
+        it = _batches.emplace(key, std::make_unique<StaticBatch>()).first;
+        it->second->mesh.name = "static batch";
+    }
+    StaticBatch& batch = *it->second;
+    if (batch.meshes == 0) {
+        _batchList.push_back(&batch);
+    }
+    batch.mesh.positions.clear();
+    batch.mesh.normals.clear();
+    batch.mesh.colors.clear();
+    batch.mesh.indices.clear();
+    batch.layer = key.layer;
+    batch.lit = key.lit;
+    batch.castShadows = key.castShadows;
+    batch.meshes = static_cast<int>(_members.size());
+    batch.revision = _revision;
+    for (Tracked* t : _members) {
+        AppendPlaced(batch.mesh, *t->mesh, t->model, Color(Vec3(t->material.color), 1.0F));
+        t->batch = &batch;
+    }
+    batch.mesh.ComputeBounds();
 }
 
 int RenderPlan::drawCalls() const {

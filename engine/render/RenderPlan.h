@@ -1,13 +1,18 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
-
+#include <map>
+#include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderServer.h"
 
 namespace engine {
@@ -15,16 +20,31 @@ namespace engine {
 class Camera;
 class MeshRenderer;
 class World;
-struct Mesh;
 struct SkySettings;
+
+// Opaque meshes that have kept still for a while, merged by place, layer, light and shadow
+// into one mesh in world space with a colour per vertex: a level's fixed scenery then costs a
+// few draw calls in place of one per object. Rebuilt only when one of its meshes moves,
+// changes, goes or a new one comes to rest beside them.
+struct StaticBatch {
+    Mesh mesh;  // world space, coloured per vertex
+    int layer = 0;
+    bool lit = true;
+    bool castShadows = true;
+    int meshes = 0;         // renderers merged into it
+    uint64_t revision = 0;  // new with every rebuild: a copy made of an older one is stale
+};
 
 // One mesh to draw, with where it stands.
 struct DrawItem {
-    MeshRenderer* renderer = nullptr;
+    MeshRenderer* renderer = nullptr;  // none for a static batch
     const Mesh* mesh = nullptr;
     Mat4 model{1.0F};
     float distance = 0.0F;  // from the camera's eye to the mesh's centre
-    uint32_t order = 0;     // the renderer's place in the world's list: equal distances keep it
+    const StaticBatch* batch = nullptr;
+    int order = 0;  // in renderer order, batches last: what breaks a tie of distance
+
+    int meshCount() const { return batch != nullptr ? batch->meshes : 1; }
 };
 
 // What one camera draws this frame, worked out on the CPU so that every back end draws (or
@@ -38,7 +58,7 @@ struct CameraPass {
     Mat4 projection{1.0F};
     Vec3 eye{0.0F};
     bool drawsSky = false;          // the camera clears to its background
-    std::vector<DrawItem> opaque;   // in renderer order
+    std::vector<DrawItem> opaque;   // nearest first
     std::vector<DrawItem> blended;  // transparent and water, farthest first
     std::vector<DrawItem> shadowCasters;
     Mat4 lightViewProjection{1.0F};
@@ -56,12 +76,65 @@ struct CameraPass {
 // scene plans without allocating.
 class RenderPlan {
 public:
+    // Frames an opaque mesh must keep still, unchanged, before it is merged into a batch:
+    // what moves now and then is not merged and split again each time.
+    static constexpr int kStillFrames = 30;
+    // The side of the square cells of the ground plane that batches are made per, so a batch
+    // out of view is culled as a whole.
+    static constexpr float kBatchCell = 40.0F;
+    // Entries of renderers gone from the list kept beyond twice the present ones.
+    static constexpr size_t kKeptAbsent = 256;
+
+    RenderPlan();
+    ~RenderPlan();
+    RenderPlan(const RenderPlan&) = delete;
+    RenderPlan& operator=(const RenderPlan&) = delete;
+
     void Build(World& world, RenderServer& server);
 
     std::span<const CameraPass> passes() const { return {_passes.data(), _passCount}; }
     int drawCalls() const;
 
+    // Every batch that holds meshes, in view or not; batchRevision() goes up whenever one is made,
+    // rebuilt or dropped, so a back end knows when to look for copies it can let go.
+    const std::vector<const StaticBatch*>& batches() const { return _batchList; }
+    uint64_t batchRevision() const { return _revision; }
+
 private:
+    struct BatchKey {
+        int64_t cellX = 0;
+        int64_t cellZ = 0;
+        int layer = 0;
+        bool lit = true;
+        bool castShadows = true;
+        auto operator<=>(const BatchKey&) const = default;
+    };
+    // What the plan last saw of one renderer.
+    struct Tracked {
+        const Mesh* mesh = nullptr;
+        Mat4 model{1.0F};
+        Material material;
+        bool castShadows = true;
+        int layer = 0;
+        Vec3 center{0.0F};  // the world bounds as a sphere
+        float radius = 0.0F;
+        int stillFrames = 0;
+        uint64_t seenFrame = 0;
+        bool present = false;  // on the renderer list when last planned
+        BatchKey key;
+        StaticBatch* batch = nullptr;
+    };
+    struct Seen {
+        MeshRenderer* renderer;
+        Tracked* tracked;
+    };
+
+    void Track(World& world);
+    bool Observe(MeshRenderer& renderer, const Mesh& mesh, Tracked& t, bool added);
+    void Leave(Tracked& t);
+    void MarkDirty(const BatchKey& key);
+    void Rebuild(const BatchKey& key);
+    void Reset();
     void PlanCamera(Camera& camera, const RenderTexture* target, WindowSize size,
                     const SkySettings& sky, CameraPass& pass);
 
@@ -70,6 +143,15 @@ private:
     size_t _passCount = 0;
     std::vector<std::string> _missingTargets;  // reported once each
     World* _world = nullptr;
+
+    uint64_t _frame = 0;
+    uint64_t _revision = 0;
+    std::unordered_map<MeshRenderer*, Tracked> _tracked;
+    std::vector<Seen> _seen;  // this frame's renderers with a mesh, in renderer order
+    std::map<BatchKey, std::unique_ptr<StaticBatch>> _batches;
+    std::vector<const StaticBatch*> _batchList;
+    std::vector<BatchKey> _dirty;
+    std::vector<Tracked*> _members;
 };
 
 }  // namespace engine

@@ -4,6 +4,18 @@
 #include "engine/render/RenderPlan.h"
 
 namespace engine {
+namespace {
+
+// Renderers, not draw calls: a static batch draws many at once.
+int MeshesIn(const std::vector<DrawItem>& items) {
+    int meshes = 0;
+    for (const DrawItem& item : items) {
+        meshes += item.meshCount();
+    }
+    return meshes;
+}
+
+}  // namespace
 
 RenderServer::RenderServer() : _plan(std::make_unique<RenderPlan>()) {}
 
@@ -13,7 +25,7 @@ void RenderServer::OnRender(World& world) {
     _inFrame = true;
     try {
         BeginFrame();
-        if (DrawsPixels()) {
+        if (PlansEveryFrame()) {
             _plan->Build(world, *this);
             CountPlan();
             DrawFrame(world, *_plan, _stats);
@@ -51,8 +63,8 @@ void RenderServer::CountPlan() {
         CameraStats& s = _stats.cameras[i];
         s.camera = passes[i].camera;
         s.name = passes[i].camera->gameObject().name();
-        s.objects = static_cast<int>(passes[i].opaque.size() + passes[i].blended.size());
-        s.shadowCasters = static_cast<int>(passes[i].shadowCasters.size());
+        s.objects = MeshesIn(passes[i].opaque) + MeshesIn(passes[i].blended);
+        s.shadowCasters = MeshesIn(passes[i].shadowCasters);
     }
 }
 

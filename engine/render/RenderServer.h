@@ -47,7 +47,8 @@ struct RenderTexture {
 struct CameraStats {
     Ref<Camera> camera;
     std::string name;  // the camera's object
-    int objects = 0;   // meshes drawn, opaque and blended
+    // Meshes drawn, opaque and blended; a static batch in view counts every mesh merged into it.
+    int objects = 0;
     int shadowCasters = 0;
 };
 
@@ -85,8 +86,10 @@ public:
     int64_t framesDrawn() const { return _framesDrawn; }
     bool inFrame() const { return _inFrame; }
 
-    // What the last frame drew. A back end that draws no pixels works it out only when asked,
-    // from the world as the frame left it, so headless games pay nothing for it.
+    // What the last frame drew. The null back end works it out only when asked (unless told to
+    // plan every frame), from the world as the frame left it, so headless games pay nothing
+    // for it; static batching, which counts the frames a mesh keeps still, then sees only the
+    // frames asked about.
     const RenderStats& lastFrame() const;
 
     SkySettings& sky() { return _sky; }
@@ -103,8 +106,9 @@ public:
     const RenderTexture* FindRenderTexture(std::string_view name) const;
 
 protected:
-    // False for a back end that draws nothing: its frames are planned on demand (lastFrame).
-    virtual bool DrawsPixels() const { return true; }
+    // False for a back end that draws nothing and was not asked to plan every frame: its
+    // frames are planned on demand (lastFrame).
+    virtual bool PlansEveryFrame() const { return true; }
     virtual void BeginFrame() = 0;
     // Draws the planned passes between BeginFrame and EndFrame; the base draws nothing.
     virtual void DrawFrame(World& world, const RenderPlan& plan, RenderStats& stats);
@@ -126,7 +130,7 @@ private:
     std::map<std::string, RenderTexture, std::less<>> _renderTextures;
     std::unique_ptr<RenderPlan> _plan;
     RenderStats _stats;
-    // The world of the last frame while its plan is still to be worked out (DrawsPixels false).
+    // The world of the last frame while its plan is still to be worked out (PlansEveryFrame false).
     mutable World* _unplannedWorld = nullptr;
 };
 

@@ -14,31 +14,16 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderServer.h"
+#include "game/core/GameRace.h"
 #include "game/core/GameWorld.h"
 #include "game/race/Character.h"
-#include "game/core/GameRace.h"
+#include "tools/levelshot/LevelInPlay.h"
 
 namespace {
 
 bool ParseNumber(const std::string& text, int64_t& out) {
     const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), out);
     return err == std::errc() && end == text.data() + text.size() && out >= 0;
-}
-
-// Behind and above the player, looking down the track.
-void Follow(engine::World& world, engine::Camera& camera) {
-    const engine::Transform* player = nullptr;
-    for (const game::Character* racer : world.FindObjectsOfType<game::Character>()) {
-        if (racer->gameObject().CompareTag("Player")) {
-            player = &racer->transform();
-        }
-    }
-    if (player == nullptr) {
-        return;
-    }
-    const engine::Vec3 at = player->position();
-    camera.transform().SetPosition({0.0F, at.y + 6.0F, at.z - 9.0F});
-    camera.transform().SetEulerAngles({22.0F, 0.0F, 0.0F});
 }
 
 }  // namespace
@@ -76,7 +61,7 @@ int main(int argc, char** argv) {
         const std::string prefix = argv[3];
         const auto id = static_cast<uint32_t>(levelId);
         const game::RaceReport report = game::RunHeadlessRace(world, id, true, [&](int64_t frame) {
-            Follow(world, camera);
+            levelshot::FollowPlayer(world, camera);
             if (frames.contains(frame)) {
                 game.render().Screenshot(prefix + "-" + std::to_string(frame) + ".png");
             }

@@ -20,6 +20,13 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
+// Starting SDL's video on a machine with a display connects to the session bus, and libdbus keeps
+// that connection's buffer to the end of the process: not a leak of ours for a sanitizer build to
+// count (the GL driver test below starts SDL's video).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus\n";
+}
+
 namespace engine::test {
 namespace {
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -213,6 +215,30 @@ TEST_F(GlSceneTest, ASecondCameraFillsItsViewportAndACameraIntoATextureLeavesThe
     const Rgb seen{pixels[middle], pixels[middle + 1], pixels[middle + 2]};
     EXPECT_GT(seen.r, 60) << seen;
     EXPECT_GT(seen.r, seen.g * 3) << "the close-up should be all box, not " << seen;
+}
+
+TEST_F(GlSceneTest, SceneryMergedOnceItKeepsStillLooksAsItDidDrawnMeshByMesh) {
+    Add("Post", MeshShape::Cylinder, {-2, 0.75F, 8}, {0.6F, 1.5F, 0.6F}, {0.2F, 0.3F, 0.9F, 1});
+    const Image apart = Shoot("gl-scene-apart");
+    EXPECT_EQ(render->drawCallsMade(), 1 + 3 + 3);
+    for (int i = 0; i < RenderPlan::kStillFrames; ++i) {
+        world.Step(1.0F / 60);
+    }
+    const Image merged = Shoot("gl-scene-merged");
+    EXPECT_EQ(render->drawCallsMade(), 1 + 1 + 1) << "ground, box and post are one batch";
+    ASSERT_EQ(merged.rgba.size(), apart.rgba.size());
+    size_t differing = 0;
+    int worst = 0;
+    for (size_t i = 0; i < merged.rgba.size(); ++i) {
+        const int d = std::abs(merged.rgba[i] - apart.rgba[i]);
+        worst = std::max(worst, d);
+        differing += d > 8 ? 1 : 0;
+    }
+    // Vertices placed on the CPU round a hair differently from the GPU's: a few edge pixels.
+    EXPECT_LT(differing, merged.rgba.size() / 500) << "worst channel difference " << worst;
+    EXPECT_GT(merged.At(ScreenOf({0, 1.0F, 6.0F})).r, 180) << "the box keeps its own colour";
+    const Rgb post = merged.At(ScreenOf({-2, 0.75F, 7.7F}));
+    EXPECT_GT(post.b, post.r + 40) << "the post keeps its own colour, not " << post;
 }
 
 TEST_F(GlSceneTest, WaterIsSeenThroughTintedAndItsSurfaceMovesWithTime) {
