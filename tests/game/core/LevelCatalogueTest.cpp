@@ -13,34 +13,22 @@
 #include "game/core/GameWorld.h"
 #include "game/core/LevelSettings.h"
 #include "game/core/SequenceBuilder.h"
+#include "tests/game/core/CatalogueRecords.h"
 
 namespace game::test {
 namespace {
 
 using T = EnumLevelType;
 
-ConfLevelData Level(uint32_t id, EnumLevelType type) {
-    ConfLevelData level;
-    level.levelID = id;
-    level.levelType = type;
-    return level;
-}
-
-ConfLevelsPattern Pattern(std::vector<EnumLevelType> sequence) {
-    ConfLevelsPattern pattern;
-    pattern.sequence = std::move(sequence);
-    return pattern;
-}
-
 // Two tutorials, four common levels, one reward level and two bosses.
 ConfGameLevels Catalogue() {
     ConfGameLevels conf;
-    conf.levels = {Level(1, T::TUTORIAL), Level(2, T::TUTORIAL), Level(3, T::COMMON),
-                   Level(4, T::COMMON),   Level(5, T::COMMON),   Level(6, T::COMMON),
-                   Level(7, T::REWARD),   Level(8, T::BOSS),     Level(9, T::BOSS)};
+    conf.levels = {LevelEntry(1, T::TUTORIAL), LevelEntry(2, T::TUTORIAL), LevelEntry(3, T::COMMON),
+                   LevelEntry(4, T::COMMON),   LevelEntry(5, T::COMMON),   LevelEntry(6, T::COMMON),
+                   LevelEntry(7, T::REWARD),   LevelEntry(8, T::BOSS),     LevelEntry(9, T::BOSS)};
     conf.original = {3, 4, 5, 6, 7, 8};
-    conf.customPatterns = {Pattern({T::COMMON, T::REWARD, T::BOSS}),
-                           Pattern({T::COMMON, T::COMMON, T::BOSS})};
+    conf.customPatterns = {LevelPattern({T::COMMON, T::REWARD, T::BOSS}),
+                           LevelPattern({T::COMMON, T::COMMON, T::BOSS})};
     return conf;
 }
 
@@ -67,7 +55,7 @@ TEST_F(LevelCatalogueTest, TheCatalogueCountsItsTutorialAndHandsOutTheRecordsOwn
     EXPECT_EQ(LevelSettings::GetTemplatePath(3), "Levels/Level3");
     EXPECT_EQ(LevelSettings::GetTemplatePath(12), "Levels/Level12");
 
-    conf.levels = {Level(3, T::COMMON)};
+    conf.levels = {LevelEntry(3, T::COMMON)};
     conf.original = {3};
     const LevelSettings noTutorial(conf);
     EXPECT_EQ(noTutorial.TutorialLenght(), 0);

@@ -9,41 +9,29 @@
 #include "engine/core/World.h"
 #include "game/core/LevelSettings.h"
 #include "game/core/PlayerProgress.h"
+#include "tests/game/core/CatalogueRecords.h"
 
 namespace game::test {
 namespace {
 
 using T = EnumLevelType;
 
-ConfLevelData Entry(uint32_t id, EnumLevelType type) {
-    ConfLevelData level;
-    level.levelID = id;
-    level.levelType = type;
-    return level;
-}
-
-ConfLevelsPattern Pattern(std::vector<EnumLevelType> sequence) {
-    ConfLevelsPattern pattern;
-    pattern.sequence = std::move(sequence);
-    return pattern;
-}
-
 // Levels 1 .. 10 common in the default order, 11 a reward level, 12 a boss; with tutorial, the
 // levels 21 and 22 come first.
 ConfGameLevels Catalogue(bool withTutorial) {
     ConfGameLevels conf;
     for (uint32_t id = 1; id <= 10; ++id) {
-        conf.levels.push_back(Entry(id, T::COMMON));
+        conf.levels.push_back(LevelEntry(id, T::COMMON));
         conf.original.push_back(id);
     }
-    conf.levels.push_back(Entry(11, T::REWARD));
-    conf.levels.push_back(Entry(12, T::BOSS));
+    conf.levels.push_back(LevelEntry(11, T::REWARD));
+    conf.levels.push_back(LevelEntry(12, T::BOSS));
     if (withTutorial) {
-        conf.levels.push_back(Entry(21, T::TUTORIAL));
-        conf.levels.push_back(Entry(22, T::TUTORIAL));
+        conf.levels.push_back(LevelEntry(21, T::TUTORIAL));
+        conf.levels.push_back(LevelEntry(22, T::TUTORIAL));
     }
-    conf.customPatterns = {Pattern({T::COMMON, T::REWARD, T::BOSS}),
-                           Pattern({T::COMMON, T::COMMON, T::BOSS})};
+    conf.customPatterns = {LevelPattern({T::COMMON, T::REWARD, T::BOSS}),
+                           LevelPattern({T::COMMON, T::COMMON, T::BOSS})};
     return conf;
 }
 
