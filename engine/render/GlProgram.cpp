@@ -54,6 +54,9 @@ GlProgram::GlProgram(const std::string& name, const char* vertexSource,
     glBindAttribLocation(_program, 0, "aPosition");
     glBindAttribLocation(_program, 1, "aNormal");
     glBindAttribLocation(_program, 2, "aColor");
+    // The particle quads' own; naming an attribute a program lacks binds nothing.
+    glBindAttribLocation(_program, 3, "aCorner");
+    glBindAttribLocation(_program, 4, "aSize");
     glLinkProgram(_program);
     glDeleteShader(vs);
     glDeleteShader(fs);

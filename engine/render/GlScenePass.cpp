@@ -179,7 +179,8 @@ Vec3 Rgb(const Color& c) {
 GlScenePass::GlScenePass()
     : _lit(std::make_unique<GlProgram>("lit", kLitVertex, kLitFragment)),
       _depth(std::make_unique<GlProgram>("shadow", kDepthVertex, kDepthFragment)),
-      _sky(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)) {
+      _sky(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)),
+      _particles(std::make_unique<GlParticlePass>()) {
     const GlProgram& p = *_lit;
     _u = {p.Uniform("uModel"),
           p.Uniform("uNormalMatrix"),
@@ -521,6 +522,7 @@ int GlScenePass::DrawCamera(const CameraPass& pass, const SkySettings& sky, floa
     for (const DrawItem& item : pass.blended) {
         DrawMesh(item);
     }
+    calls += _particles->Draw(pass);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/GlParticlePass.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/RenderServer.h"
 
@@ -20,9 +21,9 @@ struct SkySettings;
 struct StaticBatch;
 
 // The 3D part of a GL frame: for each planned camera a shadow map of the sun, the sky, the
-// opaque meshes, then the transparent ones and water. Owns every GL object it makes (shaders,
-// mesh buffers, the shadow map, render texture framebuffers), so it must be destroyed while
-// its context is still current.
+// opaque meshes, then the transparent ones and water, then the particles. Owns every GL object it
+// makes (shaders, mesh buffers, the shadow map, render texture framebuffers), so it must be
+// destroyed while its context is still current.
 class GlScenePass {
 public:
     // Throws RenderError when a shader does not build.
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<GlProgram> _lit;
     std::unique_ptr<GlProgram> _depth;
     std::unique_ptr<GlProgram> _sky;
+    std::unique_ptr<GlParticlePass> _particles;
     struct LitUniforms {
         int model, normalMatrix, viewProjection, lightViewProjection, lit, water, time,
             sunDirection, sunColor, ambient, eye, fogColor, fog, skyColor, shadowTexel, shadowMap;

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/ParticleList.h"
 #include "engine/resources/TypeRegistry.h"
 
 namespace engine {
@@ -34,9 +36,14 @@ void ParticleEmitter::Describe(TypeBuilder& t) {
 }
 
 void ParticleEmitter::OnEnable() {
+    world().Local<ParticleList>().Add(*this);
     if (playOnEnable) {
         Play();
     }
+}
+
+void ParticleEmitter::OnDisable() {
+    world().Local<ParticleList>().Remove(*this);
 }
 
 void ParticleEmitter::OnUpdate() {

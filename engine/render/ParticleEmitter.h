@@ -37,7 +37,8 @@ struct ParticleBurst {
 // startSize to endSize over its lifetime. It simulates every frame with or without a GPU, so
 // counts and positions are the same headless; a drawer reads Particles(). The pool holds
 // maxParticles, taken once: births beyond it are dropped, and a frame allocates nothing. The
-// spread comes from a generator of its own (seed), never the gameplay generator.
+// spread comes from a generator of its own (seed), never the gameplay generator. While active
+// and enabled it is on its world's ParticleList, which the renderer draws from.
 class ParticleEmitter : public Component {
 public:
     int maxParticles = 100;
@@ -77,6 +78,7 @@ public:
     void Simulate(float dt);
 
     void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override;
 
 private:

@@ -15,6 +15,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/ParticleList.h"
 #include "engine/render/RendererList.h"
 
 namespace engine {
@@ -59,6 +61,20 @@ Mat4 SunViewProjection(const Vec3& eye, const Vec3& forward, const SkySettings& 
     const Vec3 up = std::abs(sun.y) > 0.99F ? kForward : kUp;
     const Mat4 view = glm::lookAt(center - sun * radius * 3.0F, center, up);
     return glm::ortho(-radius, radius, -radius, radius, 0.0F, radius * 6.0F) * view;
+}
+
+// Around every live particle, each a quad of its size facing the camera.
+Sphere ParticleSphere(std::span<const Particle> particles) {
+    Vec3 low = particles.front().position;
+    Vec3 high = low;
+    float largest = 0.0F;
+    for (const Particle& p : particles) {
+        low = glm::min(low, p.position);
+        high = glm::max(high, p.position);
+        largest = std::max(largest, std::abs(p.size));
+    }
+    // A quad's corner lies half its side times the square root of two from its middle.
+    return {(low + high) * 0.5F, glm::length(high - low) * 0.5F + largest * 0.7072F};
 }
 
 int64_t CellOf(float coordinate) {
@@ -143,6 +159,7 @@ void RenderPlan::PlanCamera(Camera& camera, const RenderTexture* target, WindowS
     pass.opaque.clear();
     pass.blended.clear();
     pass.shadowCasters.clear();
+    pass.particles.clear();
     pass.lightViewProjection = SunViewProjection(pass.eye, camera.transform().forward(), sky);
     if (pass.pixelRect.z <= 0.0F || pass.pixelRect.w <= 0.0F) {
         pass.drawsSky = false;
@@ -191,6 +208,27 @@ void RenderPlan::PlanCamera(Camera& camera, const RenderTexture* target, WindowS
     std::sort(pass.blended.begin(), pass.blended.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
     });
+    PlanParticles(camera, pass);
+}
+
+void RenderPlan::PlanParticles(const Camera& camera, CameraPass& pass) {
+    const Frustum view(pass.projection * pass.view);
+    int order = 0;
+    for (ParticleEmitter* emitter : _world->Local<ParticleList>().emitters()) {
+        const auto particles = emitter->Particles();
+        // Nothing alive is nothing to draw: no draw call for an emitter between bursts.
+        if (particles.empty() || !camera.DrawsLayer(emitter->gameObject().layer())) {
+            continue;
+        }
+        const Sphere bounds = ParticleSphere(particles);
+        if (view.Meets(bounds)) {
+            pass.particles.push_back({emitter, glm::length(bounds.center - pass.eye), order++});
+        }
+    }
+    std::sort(pass.particles.begin(), pass.particles.end(),
+              [](const ParticleItem& a, const ParticleItem& b) {
+                  return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+              });
 }
 
 void RenderPlan::Reset() {

@@ -19,6 +19,7 @@ namespace engine {
 
 class Camera;
 class MeshRenderer;
+class ParticleEmitter;
 class World;
 struct SkySettings;
 
@@ -47,6 +48,13 @@ struct DrawItem {
     int meshCount() const { return batch != nullptr ? batch->meshes : 1; }
 };
 
+// One emitter's live particles to draw, as one batch of camera-facing quads.
+struct ParticleItem {
+    ParticleEmitter* emitter = nullptr;
+    float distance = 0.0F;  // from the camera's eye to the middle of its particles
+    int order = 0;          // in the order emitters were enabled: what breaks a tie of distance
+};
+
 // What one camera draws this frame, worked out on the CPU so that every back end draws (or
 // counts) the same thing.
 struct CameraPass {
@@ -61,19 +69,22 @@ struct CameraPass {
     std::vector<DrawItem> opaque;   // nearest first
     std::vector<DrawItem> blended;  // transparent and water, farthest first
     std::vector<DrawItem> shadowCasters;
+    // Emitters with live particles in view, after the blended meshes, farthest first.
+    std::vector<ParticleItem> particles;
     Mat4 lightViewProjection{1.0F};
 
-    // Shadow map, sky and meshes: one draw call each.
+    // Shadow map, sky, meshes and particle emitters: one draw call each.
     int drawCalls() const {
-        return static_cast<int>(opaque.size() + blended.size() + shadowCasters.size()) +
+        return static_cast<int>(opaque.size() + blended.size() + shadowCasters.size() +
+                                particles.size()) +
                (drawsSky ? 1 : 0);
     }
 };
 
 // The frame's passes: every active, enabled camera in ascending depth (cameras of equal depth
 // in the order the scene holds them), each with the renderers whose layer its culling mask
-// holds and whose bounds meet its view. Vectors are kept from frame to frame, so a steady
-// scene plans without allocating.
+// holds and whose bounds meet its view, and the particle emitters alike. Vectors are kept from
+// frame to frame, so a steady scene plans without allocating.
 class RenderPlan {
 public:
     // Frames an opaque mesh must keep still, unchanged, before it is merged into a batch:
@@ -137,6 +148,7 @@ private:
     void Reset();
     void PlanCamera(Camera& camera, const RenderTexture* target, WindowSize size,
                     const SkySettings& sky, CameraPass& pass);
+    void PlanParticles(const Camera& camera, CameraPass& pass);
 
     std::vector<Camera*> _cameras;
     std::vector<CameraPass> _passes;

@@ -65,6 +65,7 @@ void RenderServer::CountPlan() {
         s.name = passes[i].camera->gameObject().name();
         s.objects = MeshesIn(passes[i].opaque) + MeshesIn(passes[i].blended);
         s.shadowCasters = MeshesIn(passes[i].shadowCasters);
+        s.particleEmitters = static_cast<int>(passes[i].particles.size());
     }
 }
 

@@ -50,6 +50,8 @@ struct CameraStats {
     // Meshes drawn, opaque and blended; a static batch in view counts every mesh merged into it.
     int objects = 0;
     int shadowCasters = 0;
+    // Particle emitters drawn, one draw call each.
+    int particleEmitters = 0;
 };
 
 // What the last frame drew. The null back end counts the draw calls a GL frame of the same

@@ -211,6 +211,31 @@ TEST_F(AppTest, TheGlRendererDrawsTheFirstLevelIntoAPortraitWindowFittedToTheDis
     EXPECT_GT(ground[1], ground[0] + 40)
         << "ground " << int(ground[0]) << "," << int(ground[1]) << "," << int(ground[2]);
     EXPECT_GT(ground[1], ground[2] + 40);
+
+    // The UI over the level: the main screen's play button, a darker green than the ground,
+    // across the bottom's middle, and the level caption's white text near the top (regions as
+    // fractions of the picture, after docs/main-screen.png).
+    const auto count = [&](double x0, double y0, double x1, double y1, auto&& matches) {
+        int n = 0;
+        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y) {
+            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
+                const stbi_uc* p = at(x, y);
+                n += matches(p[0], p[1], p[2]) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const auto buttonGreen = [](int r, int g, int b) {
+        return g < 200 && g > r + 30 && g > b + 40;
+    };
+    const auto white = [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; };
+    const double buttonArea = 0.5 * width * 0.08 * height;
+    const int button = count(0.25, 0.78, 0.75, 0.86, buttonGreen);
+    EXPECT_GT(button, buttonArea * 0.4) << "play button pixels " << button << " of " << buttonArea;
+    EXPECT_EQ(count(0.05, 0.62, 0.95, 0.74, buttonGreen), 0) << "the button's green elsewhere";
+    const int caption = count(0.3, 0.16, 0.7, 0.25, white);
+    EXPECT_GT(caption, 150) << "caption pixels " << caption;
+    EXPECT_LT(caption, 0.4 * width * 0.09 * height * 0.6) << "a white band, not text";
     stbi_image_free(pixels);
 }
 

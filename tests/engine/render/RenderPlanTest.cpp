@@ -1,6 +1,6 @@
 // What a frame draws, counted by the null back end: cameras in depth order, culling masks,
-// the view's bounds, passes into render textures, the draw calls a GL frame would make, and
-// mesh filters and renderers bound from templates.
+// the view's bounds, passes into render textures, the draw calls a GL frame would make,
+// particle emitters, and mesh filters and renderers bound from templates.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderServer.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderPlan.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TypeRegistry.h"
@@ -43,6 +44,21 @@ protected:
         o.transform().SetPosition(at);
         o.AddComponent<MeshFilter>().shape = MeshShape::Box;
         return o.AddComponent<MeshRenderer>();
+    }
+
+    // An emitter that holds count still particles at, and makes no more of its own.
+    ParticleEmitter& AddEmitter(const std::string& name, const Vec3& at, int count, int layer = 0) {
+        GameObject& o = world.CreateGameObject(name);
+        o.SetLayer(layer);
+        o.transform().SetPosition(at);
+        auto& emitter = o.AddComponent<ParticleEmitter>();
+        emitter.Stop();  // it started on being added
+        emitter.playOnEnable = false;
+        emitter.startSpeed = 0.0F;
+        emitter.gravity = Vec3(0.0F);
+        emitter.startLifetime = 1000.0F;
+        emitter.Emit(count);
+        return emitter;
     }
 
     const RenderStats& Frame() {
@@ -216,6 +232,76 @@ TEST_F(RenderPlanTest, EqualSourcesShareOneMeshAndAChangedFieldBuildsAnother) {
     EXPECT_FLOAT_EQ(a.mesh()->bounds.size().x, 4.0F);
     EXPECT_EQ(b.mesh(), before);
     EXPECT_EQ(render.meshes().size(), 2U);
+}
+
+TEST_F(RenderPlanTest, EachEmitterWithLiveParticlesOnADrawnLayerInViewIsOneDrawCall) {
+    AddCamera("World", 0).cullingMask = LayerMask::Of(0);
+    AddCamera("Everything", 1);
+    const int withoutParticles = Frame().drawCalls;
+    AddEmitter("Sparks", {0, 0, 10}, 5);
+    AddEmitter("Splash", {1, 0, 10}, 3, Layers::kWater);
+    AddEmitter("Spent", {0, 1, 10}, 0);
+    AddEmitter("Off", {0, 2, 10}, 4).SetEnabled(false);
+    AddEmitter("Inactive", {0, 3, 10}, 4).gameObject().SetActive(false);
+    AddEmitter("Behind", {0, 0, -10}, 4);
+    const RenderStats& stats = Frame();
+    ASSERT_EQ(stats.cameras.size(), 2U);
+    EXPECT_EQ(stats.cameras[0].particleEmitters, 1);
+    EXPECT_EQ(stats.cameras[1].particleEmitters, 2);
+    EXPECT_EQ(stats.drawCalls, withoutParticles + 3);
+    EXPECT_EQ(stats.cameras[1].objects, 0);  // particles are not meshes
+}
+
+TEST_F(RenderPlanTest, AnEmitterIsDrawnWhileItHasParticlesAndIsOnTheListWhileEnabled) {
+    AddCamera("Main");
+    ParticleEmitter& emitter = AddEmitter("Sparks", {0, 0, 10}, 0);
+    emitter.startLifetime = 0.5F;
+    EXPECT_EQ(Frame().cameras.at(0).particleEmitters, 0);
+    emitter.Emit(3);
+    EXPECT_EQ(Frame().cameras.at(0).particleEmitters, 1);
+    for (int i = 0; i < 40; ++i) {  // past their lifetime
+        world.Step(1.0F / 60);
+    }
+    EXPECT_EQ(emitter.particleCount(), 0U);
+    EXPECT_EQ(Frame().cameras.at(0).particleEmitters, 0);
+
+    emitter.Emit(2);
+    emitter.SetEnabled(false);
+    EXPECT_EQ(Frame().cameras.at(0).particleEmitters, 0);
+    emitter.SetEnabled(true);
+    EXPECT_EQ(Frame().cameras.at(0).particleEmitters, 1);
+    world.Destroy(emitter.gameObject());
+    EXPECT_EQ(Frame().cameras.at(0).particleEmitters, 0);
+}
+
+TEST_F(RenderPlanTest, EmittersAreCulledByTheSpreadOfTheirParticlesAndDrawnFarthestFirst) {
+    AddCamera("Main");
+    AddEmitter("Near", {0, 0, 5}, 1);
+    AddEmitter("Far", {0, 0, 30}, 1);
+    // Its own position is behind the camera, but a particle it sent off is in view.
+    ParticleEmitter& thrown = AddEmitter("Thrown", {0, 0, -10}, 0);
+    thrown.transform().SetPosition({0, 0, 15});
+    thrown.Emit(1);
+    thrown.transform().SetPosition({0, 0, -10});
+    RenderPlan plan;
+    plan.Build(world, render);
+    ASSERT_EQ(plan.passes().size(), 1U);
+    std::vector<std::string> order;
+    for (const ParticleItem& item : plan.passes()[0].particles) {
+        order.push_back(item.emitter->gameObject().name());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Far", "Thrown", "Near"}));
+}
+
+TEST_F(RenderPlanTest, ASteadyFrameWithParticlesAllocatesNothing) {
+    AddCamera("Main");
+    AddEmitter("Sparks", {0, 0, 10}, 20);
+    AddEmitter("Smoke", {1, 0, 10}, 20);
+    Frame();
+    Frame();
+    const long before = test_support::AllocationCount();
+    Frame();
+    EXPECT_EQ(test_support::AllocationCount() - before, 0);
 }
 
 TEST(MeshTemplateTest, FiltersAndRenderersBindFromTemplatesAndABadMeshFileIsReportedNotFatal) {
