@@ -256,16 +256,6 @@ const Animator::Value& Animator::Parameter(int id, AnimatorParameterType type) c
     return const_cast<Animator*>(this)->Parameter(id, type);
 }
 
-void Animator::SetBool(int id, bool value) {
-    Value& v = Parameter(id, AnimatorParameterType::Bool);
-    if (v.b != value) {
-        v.b = value;
-        _settled = false;
-    }
-}
-void Animator::SetFloat(int id, float value) {
-    Parameter(id, AnimatorParameterType::Float).f = value;
-}
 void Animator::SetInteger(int id, int value) {
     Value& v = Parameter(id, AnimatorParameterType::Int);
     if (v.i != value) {

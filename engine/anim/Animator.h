@@ -99,8 +99,25 @@ public:
 
     Event<const std::string&> OnEvent;
 
-    void SetBool(int id, bool value);
-    void SetFloat(int id, float value);
+    // Inline where the parameter sits in its slot with the kind asked for: the usual case,
+    // set every frame for every racer; anything else takes the full lookup and its errors.
+    void SetBool(int id, bool value) {
+        Value* v = SlottedParameter(id, AnimatorParameterType::Bool);
+        if (v == nullptr) [[unlikely]] {
+            v = &Parameter(id, AnimatorParameterType::Bool);
+        }
+        if (v->b != value) {
+            v->b = value;
+            _settled = false;
+        }
+    }
+    void SetFloat(int id, float value) {
+        Value* v = SlottedParameter(id, AnimatorParameterType::Float);
+        if (v == nullptr) [[unlikely]] {
+            v = &Parameter(id, AnimatorParameterType::Float);
+        }
+        v->f = value;
+    }
     void SetInteger(int id, int value);
     void SetTrigger(int id);
     void ResetTrigger(int id);
@@ -164,6 +181,18 @@ private:
     // The value of a bound parameter; an unusable one throws the error its name would.
     const Value& BoundValue(int index, const std::string& name, AnimatorParameterType type) const;
     Value* FindParameter(int id);
+    // The parameter in id's slot when its values are made and it is of that kind, else none.
+    Value* SlottedParameter(int id, AnimatorParameterType type) {
+        if (!_valuesReady) {
+            return nullptr;
+        }
+        const uint8_t slot = _slotOf[SlotOf(id)];
+        if (slot == 0) {
+            return nullptr;
+        }
+        Value& v = _values[slot - 1U];
+        return v.id == id && v.type == type ? &v : nullptr;
+    }
     const Value* FindParameter(int id) const;
     Value& Parameter(int id, AnimatorParameterType type);
     const Value& Parameter(int id, AnimatorParameterType type) const;

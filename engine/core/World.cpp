@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 
@@ -66,6 +67,23 @@ World::World(WorldConfig config)
     g_newest = this;
 }
 
+size_t World::NextLocalIndex() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Newest first, the way function statics go; each value leaves its slot before its destructor
+// runs, so a destructor that asks for a local (even a new one) finds a sound table.
+void World::DestroyLocals() {
+    while (!_localOrder.empty()) {
+        const size_t index = _localOrder.back();
+        _localOrder.pop_back();
+        std::shared_ptr<void> value = std::move(_locals[index]);
+        value.reset();
+    }
+    _locals.clear();
+}
+
 World::~World() {
     if (!_quitDone) {
         _preferences.Save();
@@ -89,7 +107,7 @@ World::~World() {
     _scenes.clear();
     _retiredScenes.clear();
     _servers.clear();
-    _locals.clear();
+    DestroyLocals();
     // Unlink from the chain of worlds wherever this one sits, so Current() never dangles.
     const std::lock_guard lock(g_worldsMutex);
     if (_nextCurrent != nullptr) {

@@ -142,11 +142,18 @@ public:
     // A value of T kept for this world alone: the state of a static facade or a singleton,
     // which must not leak from one world into the next. Made on first use; destroyed with the
     // world, after its objects.
+    // Found by a small index each T draws once, not by hashing its type: facades ask for
+    // theirs several times a frame.
     template <class T>
     T& Local() {
-        auto& slot = _locals[std::type_index(typeid(T))];
+        const size_t index = LocalIndex<T>::value;
+        if (index >= _locals.size()) {
+            _locals.resize(index + 1);
+        }
+        auto& slot = _locals[index];
         if (!slot) {
             slot = std::make_shared<T>();
+            _localOrder.push_back(index);
         }
         return *static_cast<T*>(slot.get());
     }
@@ -225,6 +232,13 @@ private:
     std::unique_ptr<GameObject> Detach(GameObject& object);
     void AttachRoot(std::unique_ptr<GameObject> object, Scene& scene);
 
+    static size_t NextLocalIndex();
+    template <class T>
+    struct LocalIndex {
+        static inline const size_t value = NextLocalIndex();
+    };
+    void DestroyLocals();
+
     void RegisterServer(std::unique_ptr<Server> server, Server* base,
                         const std::vector<std::type_index>& keys);
     void RunFixedSteps();
@@ -297,7 +311,8 @@ private:
 
     std::vector<std::unique_ptr<Server>> _servers;
     std::unordered_map<std::type_index, Server*> _serverIndex;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> _locals;
+    std::vector<std::shared_ptr<void>> _locals;  // by LocalIndex<T>, empty where unused
+    std::vector<size_t> _localOrder;             // the indices in the order they were made
     bool _quitRequested = false;
     bool _quitDone = false;
     bool _tearingDown = false;

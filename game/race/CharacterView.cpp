@@ -42,10 +42,21 @@ void CharacterView::OnUpdate() {
     if (!_movement) {
         return;
     }
-    SetBoolOnAll(kMoving, _movement->Moving());
-    SetBoolOnAll(kIsOnGround, _movement->IsOnGround());
-    SetBoolOnAll(kIsInWater, _movement->IsInWater());
-    SetFloatOnAll(kSpeed, _movement->Speed());
+    const bool moving = _movement->Moving();
+    const bool onGround = _movement->IsOnGround();
+    const bool inWater = _movement->IsInWater();
+    const float speed = _movement->Speed();
+    // One pass: each animator is looked up once a frame, not once for each parameter.
+    for (const engine::Ref<Animator>& handle : _animators) {
+        Animator* animator = handle.get();
+        if (animator == nullptr) {
+            continue;
+        }
+        animator->SetBool(kMoving, moving);
+        animator->SetBool(kIsOnGround, onGround);
+        animator->SetBool(kIsInWater, inWater);
+        animator->SetFloat(kSpeed, speed);
+    }
 }
 
 void CharacterView::SetAction(CharacterAction action) {
@@ -97,14 +108,6 @@ void CharacterView::SetBoolOnAll(int id, bool value) {
     for (const engine::Ref<Animator>& animator : _animators) {
         if (animator) {
             animator->SetBool(id, value);
-        }
-    }
-}
-
-void CharacterView::SetFloatOnAll(int id, float value) {
-    for (const engine::Ref<Animator>& animator : _animators) {
-        if (animator) {
-            animator->SetFloat(id, value);
         }
     }
 }

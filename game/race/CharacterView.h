@@ -41,7 +41,6 @@ public:
 
 private:
     void SetBoolOnAll(int id, bool value);
-    void SetFloatOnAll(int id, float value);
     void SetTriggerOnAll(int id);
 
     std::vector<engine::Ref<CharacterDesign>> _actionsDesigns;

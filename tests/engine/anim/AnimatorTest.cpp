@@ -125,6 +125,20 @@ TEST_F(AnimatorTest, UnknownOrMistypedParametersAreErrors) {
                   engine::Animator::StringToHash("CloseTrigger"));
 }
 
+// Bools and floats are set through their slot without the full lookup once the values are
+// made: a slot holding a parameter of another kind must still be an error, not a write.
+TEST_F(AnimatorTest, SettingABoolOrFloatOfAnotherKindIsAnErrorEvenOnceWarm) {
+    animator->SetBool("Fast", true);
+    animator->SetInteger("Animation", 3);
+    EXPECT_TRUE(animator->GetBool(engine::Animator::StringToHash("Fast")));
+    EXPECT_THROW(animator->SetFloat("Fast", 1.0F), std::invalid_argument);
+    EXPECT_THROW(animator->SetBool("Animation", false), std::invalid_argument);
+    EXPECT_THROW(animator->SetFloat("Animation", 2.0F), std::invalid_argument);
+    EXPECT_THROW(animator->SetBool("Nope", true), std::invalid_argument);
+    EXPECT_TRUE(animator->GetBool(engine::Animator::StringToHash("Fast")));
+    EXPECT_EQ(animator->GetInteger(engine::Animator::StringToHash("Animation")), 3);
+}
+
 // Parameters are found through a slot table placed from the ids: more parameters than slots,
 // ids that share bits, and a list replaced after use must each reach their own value.
 TEST_F(AnimatorTest, EveryParameterKeepsItsOwnValueHoweverTheirIdsFall) {

@@ -92,5 +92,58 @@ TEST(ServerTest, LocalValuesBelongToOneWorld) {
     EXPECT_EQ(third.Local<Tally>().count, 0);
 }
 
+struct OtherTally {
+    int count = 0;
+};
+
+// Locals live in slots indexed per type: two types must never share one, whichever asks first.
+TEST(ServerTest, LocalValuesOfDifferentTypesKeepTheirOwnSlots) {
+    World world;
+    world.Local<OtherTally>().count = 5;
+    world.Local<Tally>().count = 2;
+    EXPECT_EQ(world.Local<OtherTally>().count, 5);
+    EXPECT_EQ(world.Local<Tally>().count, 2);
+    World fresh;
+    fresh.Local<Tally>().count = 9;
+    EXPECT_EQ(fresh.Local<OtherTally>().count, 0);
+    EXPECT_EQ(world.Local<Tally>().count, 2);
+}
+
+struct TeardownLog {
+    std::vector<std::string> gone;
+};
+
+template <int N>
+struct NoisyLocal {
+    std::vector<std::string>* log = nullptr;
+    ~NoisyLocal() {
+        if (log != nullptr) {
+            log->push_back("local " + std::to_string(N));
+        }
+    }
+};
+
+// A local made later may lean on one made earlier (a facade holding a registry): the newest
+// goes first, and a destructor that asks the world for a local does not break the teardown.
+TEST(ServerTest, LocalValuesGoNewestFirstWithTheWorld) {
+    TeardownLog log;
+    struct AsksOnTeardown {
+        World* world = nullptr;
+        ~AsksOnTeardown() {
+            if (world != nullptr) {
+                world->Local<Tally>().count += 1;
+            }
+        }
+    };
+    {
+        World world;
+        world.Local<NoisyLocal<1>>().log = &log.gone;
+        world.Local<NoisyLocal<2>>().log = &log.gone;
+        world.Local<AsksOnTeardown>().world = &world;
+        world.Local<NoisyLocal<3>>().log = &log.gone;
+    }
+    EXPECT_EQ(log.gone, (std::vector<std::string>{"local 3", "local 2", "local 1"}));
+}
+
 }  // namespace
 }  // namespace engine::test
