@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/base/Settings.h"
 #include "tests/support/RunGame.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -232,7 +233,10 @@ TEST_F(AppTest, TheGlRendererDrawsTheFirstLevelIntoAPortraitWindowFittedToTheDis
     const double buttonArea = 0.5 * width * 0.08 * height;
     const int button = count(0.25, 0.78, 0.75, 0.86, buttonGreen);
     EXPECT_GT(button, buttonArea * 0.4) << "play button pixels " << button << " of " << buttonArea;
-    EXPECT_EQ(count(0.05, 0.62, 0.95, 0.74, buttonGreen), 0) << "the button's green elsewhere";
+    // Above the button lies open ground, unless the build shows the buff buttons there.
+    if (!game::Settings::BUFF_SECTION_ENABLE) {
+        EXPECT_EQ(count(0.05, 0.62, 0.95, 0.74, buttonGreen), 0) << "the button's green elsewhere";
+    }
     const int caption = count(0.3, 0.16, 0.7, 0.25, white);
     EXPECT_GT(caption, 150) << "caption pixels " << caption;
     EXPECT_LT(caption, 0.4 * width * 0.09 * height * 0.6) << "a white band, not text";
