@@ -147,21 +147,24 @@ void G::LoadGameSettings() {
 
 void G::LoadGameState() {
     engine::World& w = world();
-    _gameData = std::make_unique<GameData>(std::string(Settings::VERSION), w);
-    _gameData->UnregisterPersistentStructures();
-    _gameData->RegisterPersistentStructures({&_timeRewards->Daily(), &_timeRewards->Offline(),
-                                             &Save::Progress(), &Save::Inventory(),
-                                             &Save::Buffs()});
+    // The game data becomes G's, and so can save on pause or quit, only once it holds what it
+    // read: a load that throws half-way leaves nothing that could write over the unread file.
+    auto data = std::make_unique<GameData>(std::string(Settings::VERSION), w);
+    data->UnregisterPersistentStructures();
+    data->RegisterPersistentStructures({&_timeRewards->Daily(), &_timeRewards->Offline(),
+                                        &Save::Progress(), &Save::Inventory(), &Save::Buffs()});
     if (w.paths().dataDir.empty()) {
         // A world that keeps nothing on disk (a test's) plays on a new state and never saves.
         DataSave fresh;
         fresh.reset();
-        _gameData->Load(std::move(fresh));
-        _gameData->ForbidSaves();
+        data->Load(std::move(fresh));
+        data->ForbidSaves();
+        _gameData = std::move(data);
         Log::Info("No data directory: the game keeps no save");
         return;
     }
-    const LoadOrCreateResult result = _gameData->TryLoadOrCreateNew();
+    const LoadOrCreateResult result = data->TryLoadOrCreateNew();
+    _gameData = std::move(data);
     if (const std::string reason = NewStateReason(result); !reason.empty()) {
         Log::Error(reason);
     }
