@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -67,6 +69,36 @@ TEST_P(ShippedLevelRaceTest, BothRacersFinishWhenDrivenAndARunnerNeverDoes) {
     EXPECT_NEAR(*runner.botTime, *driven.botTime, 0.05F);
     EXPECT_EQ(runner.winner, RaceReport::Winner::Bot);
     EXPECT_NEAR(runner.simulatedSeconds, runner.timeLimit, 0.05F);
+}
+
+// The finish frame of each racer on every shipped level when the player switches. Presentation
+// and speed work must leave these exactly as they are; a course or bot change that moves them on
+// purpose updates the table in the same commit.
+struct PinnedResult {
+    uint32_t levelId;
+    int playerFrame;
+    int botFrame;
+};
+constexpr PinnedResult kPinnedResults[] = {
+    {1, 688, 791},   {2, 509, 522},    {3, 763, 864},    {4, 799, 892},
+    {5, 1038, 1200}, {6, 1019, 1088},  {7, 989, 1051},   {8, 1369, 1481},
+    {9, 1189, 1238}, {10, 1529, 1596}, {11, 1187, 1211}, {12, 2100, 2108},
+};
+
+int FinishFrame(float seconds) {
+    return static_cast<int>(std::lround(seconds / game::kHeadlessFrame));
+}
+
+TEST_P(ShippedLevelRaceTest, ResultsArePinnedToTheFrame) {
+    const uint32_t id = GetParam();
+    const auto pinned = std::find_if(std::begin(kPinnedResults), std::end(kPinnedResults),
+                                     [id](const PinnedResult& p) { return p.levelId == id; });
+    ASSERT_NE(pinned, std::end(kPinnedResults)) << "no pinned result for level " << id;
+    const RaceReport driven = game::RunHeadlessRace(race->world(), id, true);
+    ASSERT_TRUE(driven.playerTime.has_value());
+    ASSERT_TRUE(driven.botTime.has_value());
+    EXPECT_EQ(FinishFrame(*driven.playerTime), pinned->playerFrame) << "player, level " << id;
+    EXPECT_EQ(FinishFrame(*driven.botTime), pinned->botFrame) << "bot, level " << id;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelRaceTest, ::testing::Range(1U, 13U),
