@@ -57,6 +57,18 @@ float SkillOption(const std::string& text) {
     return value;
 }
 
+// Seconds from 0 to 10 in plain decimals ("0.35").
+float ReactionOption(const std::string& text) {
+    float value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, err] = std::from_chars(text.data(), end, value);
+    if (text.empty() || err != std::errc() || at != end || !(value >= 0.0F && value <= 10.0F)) {
+        throw UsageError("--reaction must be a number of seconds from 0 to 10, not \"" + text +
+                         "\"");
+    }
+    return value;
+}
+
 void CheckDriver(const char* option, const std::string& name,
                  const std::vector<std::string>& valid) {
     if (!name.empty() && std::find(valid.begin(), valid.end(), name) == valid.end()) {
@@ -86,6 +98,7 @@ struct Raw {
     std::string frames;
     std::string seed;
     std::string race;
+    std::string reaction;
     std::string autoplay;
     std::string autoplaySkill;
     std::string deviceId;
@@ -151,6 +164,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                                 "autopilot), print the result and exit")
                      ->type_name("ID");
     cli.add_flag("--no-switch", raw.noSwitch, "With --race: the player keeps running");
+    auto* reaction = cli.add_option("--reaction", raw.reaction,
+                                    "With --race: the player makes every switch S seconds late, "
+                                    "as a person would")
+                         ->type_name("S");
     auto* autoplay = cli.add_option("--autoplay", raw.autoplay,
                                     "Play N levels through the screens as a player would (as fast "
                                     "as the CPU allows with --headless), one line per level, "
@@ -179,8 +196,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     // With extras allowed, an option left without its value takes the next option's name.
     for (const auto& [option, value] :
          {std::pair{"--frames", &raw.frames}, std::pair{"--seed", &raw.seed},
-          std::pair{"--race", &raw.race}, std::pair{"--data-dir", &line.dataDir},
-          std::pair{"--autoplay", &raw.autoplay}, std::pair{"--autoplay-skill", &raw.autoplaySkill},
+          std::pair{"--race", &raw.race}, std::pair{"--reaction", &raw.reaction},
+          std::pair{"--data-dir", &line.dataDir}, std::pair{"--autoplay", &raw.autoplay},
+          std::pair{"--autoplay-skill", &raw.autoplaySkill},
           std::pair{"--resources", &line.resourcesDir}, std::pair{"--device-id", &raw.deviceId},
           std::pair{"--screenshot", &raw.screenshot},
           std::pair{"--render-driver", &raw.renderDriver},
@@ -245,6 +263,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (raw.noSwitch && race->count() == 0) {
         throw UsageError("--no-switch goes with --race ID");
     }
+    if (reaction->count() > 0 && race->count() == 0) {
+        throw UsageError("--reaction goes with --race ID");
+    }
+    if (reaction->count() > 0 && raw.noSwitch) {
+        throw UsageError("--reaction and --no-switch cannot go together");
+    }
     if (!raw.screenshot.empty() && !line.host.frames) {
         throw UsageError("--screenshot needs --frames N: it captures the last frame");
     }
@@ -268,6 +292,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             NumberOption("--race", raw.race, 1, std::numeric_limits<uint32_t>::max(),
                          "a level id, a whole number of at least 1"));
         line.playerSwitches = !raw.noSwitch;
+        if (reaction->count() > 0) {
+            line.reactionDelay = ReactionOption(raw.reaction);
+        }
         // A race is always headless, whatever else was asked.
         world.headless = true;
         world.renderDriver.clear();

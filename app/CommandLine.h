@@ -34,6 +34,7 @@ struct CommandLine {
     std::string dumpSaveFile;  // for DumpSave; empty: the save in the data directory
     uint32_t raceLevel = 0;
     bool playerSwitches = true;
+    float reactionDelay = 0.0F;  // for Race: seconds each of the player's switches comes late
     int autoplayLevels = 0;      // for Autoplay
     float autoplaySkill = 1.0F;  // for Autoplay: the share of switches made on time and right
 };

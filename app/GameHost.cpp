@@ -106,9 +106,12 @@ void GameHost::Shutdown() {
     }
 }
 
-int GameHost::Race(uint32_t levelId, bool playerSwitches, std::ostream& out) {
+int GameHost::Race(uint32_t levelId, bool playerSwitches, std::ostream& out, float reactionDelay) {
     try {
-        const game::RaceReport report = game::RunHeadlessRace(world(), levelId, playerSwitches);
+        game::RaceDriver driver;
+        driver.switches = playerSwitches;
+        driver.reactionDelay = reactionDelay;
+        const game::RaceReport report = game::RunHeadlessRace(world(), levelId, driver);
         out << game::FormatRaceReport(report) << "\n";
         return 0;
     } catch (const std::exception& e) {

@@ -48,7 +48,7 @@ public:
     int exitCode() const;
     void Shutdown();
     // Races one level headless and prints its one-line report; 0, or 1 when it cannot race.
-    int Race(uint32_t levelId, bool playerSwitches, std::ostream& out);
+    int Race(uint32_t levelId, bool playerSwitches, std::ostream& out, float reactionDelay = 0.0F);
 
     static std::filesystem::path FindResources(const std::filesystem::path& given,
                                                const char* argv0);

@@ -85,7 +85,7 @@ int Race(app::GameHost& host, const app::CommandLine& line) {
                               std::to_string(line.raceLevel) + "; the level ids are " +
                               Listed(ids));
     }
-    return host.Race(line.raceLevel, line.playerSwitches, std::cout);
+    return host.Race(line.raceLevel, line.playerSwitches, std::cout, line.reactionDelay);
 }
 
 int Run(int argc, char** argv) {

@@ -87,7 +87,7 @@ void LetRun(Character* racer) {
     }
 }
 
-RaceReport Race(engine::World& world, Level& level, bool playerSwitches,
+RaceReport Race(engine::World& world, Level& level, const RaceDriver& driver,
                 const std::function<void(int64_t frame)>& onFrame) {
     RaceReport report;
     world.Step(kHeadlessFrame);  // the level's components start
@@ -96,8 +96,9 @@ RaceReport Race(engine::World& world, Level& level, bool playerSwitches,
     for (int i = 0; i < kMaxAlignFrames && !PhysicsInStep(world); ++i) {
         world.Step(kHeadlessFrame);
     }
-    if (playerSwitches && level.Player) {
-        level.Player->gameObject().AddComponent<RaceAutopilot>();
+    if (driver.switches && level.Player) {
+        level.Player->gameObject().AddComponent<RaceAutopilot>().SetReactionDelay(
+            driver.reactionDelay);
     }
     level.Init();
     auto& timer = level.Finish()->gameObject().AddComponent<FinishTimer>();
@@ -112,7 +113,10 @@ RaceReport Race(engine::World& world, Level& level, bool playerSwitches,
     });
     level.Play();
     const int64_t firstFrame = world.frameCount();
-    while (!timer.BothTimed() && timer.Elapsed() < report.timeLimit) {
+    const auto decided = [&report, &driver] {
+        return driver.untilResult && report.winner != RaceReport::Winner::None;
+    };
+    while (!timer.BothTimed() && !decided() && timer.Elapsed() < report.timeLimit) {
         if (onFrame) {
             onFrame(world.frameCount() - firstFrame);
         }
@@ -128,6 +132,13 @@ RaceReport Race(engine::World& world, Level& level, bool playerSwitches,
 }  // namespace
 
 RaceReport RunHeadlessRace(engine::World& world, uint32_t levelId, bool playerSwitches,
+                           const std::function<void(int64_t frame)>& onFrame) {
+    RaceDriver driver;
+    driver.switches = playerSwitches;
+    return RunHeadlessRace(world, levelId, driver, onFrame);
+}
+
+RaceReport RunHeadlessRace(engine::World& world, uint32_t levelId, const RaceDriver& driver,
                            const std::function<void(int64_t frame)>& onFrame) {
     auto* resources = world.GetServer<engine::Resources>();
     if (resources == nullptr || world.GetServer<engine::PhysicsServer>() == nullptr ||
@@ -147,7 +158,7 @@ RaceReport RunHeadlessRace(engine::World& world, uint32_t levelId, bool playerSw
         if (level == nullptr) {
             throw std::logic_error(path + " has no Level on its root");
         }
-        report = Race(world, *level, playerSwitches, onFrame);
+        report = Race(world, *level, driver, onFrame);
     } catch (...) {
         world.DestroyImmediate(instance);
         throw;

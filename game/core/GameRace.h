@@ -14,6 +14,13 @@ class World;
 
 namespace game {
 
+// How the player's racer is driven in a headless race.
+struct RaceDriver {
+    bool switches = true;        // off: the player keeps running
+    float reactionDelay = 0.0F;  // seconds each switch comes late (RaceAutopilot's late player)
+    bool untilResult = false;    // end once the first racer is through; the other is untimed
+};
+
 // Builds the level's template "Levels/Level{id}" in world and races its Level headless: Init,
 // then Play, and the first racer in the finish decides the result as in the game. To time both
 // racers the race then lets them run on until both are through the finish or the race's time
@@ -25,6 +32,9 @@ namespace game {
 // template and std::logic_error for a world or level that cannot race. onFrame, when given,
 // hears the number of each race frame (0 first) just before it runs.
 RaceReport RunHeadlessRace(engine::World& world, uint32_t levelId, bool playerSwitches,
+                           const std::function<void(int64_t frame)>& onFrame = {});
+// The same with the player driven as driver says.
+RaceReport RunHeadlessRace(engine::World& world, uint32_t levelId, const RaceDriver& driver,
                            const std::function<void(int64_t frame)>& onFrame = {});
 
 // Races one level as above in a fresh headless game world over the resources under

@@ -1,10 +1,12 @@
 #include "game/race/RaceAutopilot.h"
 
 #include <array>
+#include <cmath>
 #include <span>
 
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsServer.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/race/Character.h"
 #include "game/race/CharacterMovement.h"
 
@@ -18,6 +20,8 @@ constexpr float kStepDown = 1.0F;
 constexpr float kRayStart = 1.0F;
 constexpr float kLookStep = 0.5F;
 constexpr float kGroundReach = kRayStart + kStepDown;
+// Slower than this along any axis, a racer counts as standing.
+constexpr float kStillSpeed = 0.05F;
 static_assert(kLookStep == 0.5F, "RaceAutopilot::kLooks counts looks half a unit apart");
 
 }  // namespace
@@ -28,7 +32,12 @@ void RaceAutopilot::OnCreate() {
 }
 
 void RaceAutopilot::OnUpdate() {
-    if (_driving) {
+    if (!_driving) {
+        return;
+    }
+    if (_reactionDelay > 0.0F) {
+        DecideLate();
+    } else {
         Decide();
     }
 }
@@ -93,6 +102,53 @@ void RaceAutopilot::Decide() {
     if (const std::optional<CharacterAction> action = Choose()) {
         _character->SetAction(*action);
     }
+}
+
+void RaceAutopilot::DecideLate() {
+    const double now = time().time;
+    const std::optional<CharacterAction> wanted = Choose();
+    if (wanted != _wanted) {
+        _wanted = wanted;
+        _wantedSince = now;
+    }
+    if (_wanted && now - _wantedSince >= _reactionDelay) {
+        _character->SetAction(*_wanted);
+        _wanted.reset();
+        _stillSince.reset();
+        return;
+    }
+    if (_wanted || !StandingStill()) {
+        _stillSince.reset();
+        return;
+    }
+    if (!_stillSince) {
+        _stillSince = now;
+    } else if (now - *_stillSince >= _reactionDelay) {
+        _character->SetAction(NextTry(_character->GetAction()));
+        _stillSince.reset();
+    }
+}
+
+bool RaceAutopilot::StandingStill() const {
+    if (_character == nullptr || _movement == nullptr || !_movement->Moving() ||
+        _movement->divingIsPlaying() || _movement->rigidbody() == nullptr) {
+        return false;
+    }
+    const engine::Vec3 v = _movement->rigidbody()->velocity();
+    return std::abs(v.x) < kStillSpeed && std::abs(v.y) < kStillSpeed &&
+           std::abs(v.z) < kStillSpeed;
+}
+
+CharacterAction RaceAutopilot::NextTry(CharacterAction current) {
+    switch (current) {
+        case CharacterAction::Running:
+            return CharacterAction::Flying;
+        case CharacterAction::Flying:
+            return CharacterAction::Swimming;
+        case CharacterAction::Swimming:
+            break;
+    }
+    return CharacterAction::Running;
 }
 
 std::optional<CharacterAction> RaceAutopilot::ChooseFor(CharacterAction current) const {

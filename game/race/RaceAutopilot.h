@@ -19,6 +19,11 @@ class CharacterMovement;
 // Drives a racer the way a good player would: it looks at the terrain just ahead and under
 // the racer and switches to the action that terrain needs. It sees only what the racer could
 // see (ground and water by ray casts), never the level's layout.
+//
+// With a reaction delay it plays like a person who is that late: each switch it wants is made
+// once it has wanted that same switch for the delay, and a racer standing still with nothing
+// wanted tries the next action (a runner glides, a glider dives, a swimmer runs), each try
+// after standing still for the delay again. With no delay it switches the frame it sees.
 class RaceAutopilot : public engine::Component {
 public:
     // What lies a little ahead of a runner.
@@ -30,6 +35,9 @@ public:
     // Off: the autopilot only advises (Choose) and whoever asks switches, through the switch
     // screen like a player.
     void SetDriving(bool driving) { _driving = driving; }
+    // Seconds; negative counts as none.
+    void SetReactionDelay(float seconds) { _reactionDelay = seconds > 0.0F ? seconds : 0.0F; }
+    float reactionDelay() const { return _reactionDelay; }
     // The action the racer should switch to now, none when the current one suits what lies
     // ahead (or the racer is not moving).
     std::optional<CharacterAction> Choose() const;
@@ -48,6 +56,10 @@ private:
     // What Look answers where no ground is found below from: water or a drop.
     Ahead NoGroundAt(const engine::PhysicsServer& physics, const engine::Vec3& from) const;
     void Decide();
+    void DecideLate();
+    // Whether the racer stands still where it should be moving (not while it dives).
+    bool StandingStill() const;
+    static CharacterAction NextTry(CharacterAction current);
     std::optional<CharacterAction> ChooseFor(CharacterAction current) const;
     // The first terrain other than ground within the look-ahead, or ground.
     Ahead FirstChangeAhead() const;
@@ -55,6 +67,11 @@ private:
     Character* _character = nullptr;
     CharacterMovement* _movement = nullptr;
     bool _driving = true;
+    float _reactionDelay = 0.0F;
+    // The late player's state: the switch it wants and since when, and since when it stands.
+    std::optional<CharacterAction> _wanted;
+    double _wantedSince = 0.0;
+    std::optional<double> _stillSince;
 };
 
 }  // namespace game

@@ -20,7 +20,17 @@ constexpr float kHalfWidth = 4.0F;
 constexpr float kGroundThickness = 2.0F;
 constexpr float kSurfaceBelowShore = 0.5F;
 constexpr float kWaterDepth = 4.0F;
-constexpr float kPitDepth = 25.0F;
+// How far below the near side the floor under a fan lies: deep enough that a runner's probe
+// sees an edge, shallow enough that the fan's column reaches it.
+constexpr float kFanFloorDepth = 3.0F;
+// A gentle updraft over the last stretch before every edge: it lifts a glider standing there
+// off the ground, so a runner who stopped at the edge leaves it by gliding. Racers that
+// glide through it anyway rise by kEdgeLiftGain.
+constexpr float kEdgeLiftLength = 2.0F;
+constexpr float kEdgeLiftPower = 3.0F;
+constexpr float kEdgeLiftGain = kEdgeLiftPower * kEdgeLiftLength / 10.0F;
+// Room on a fan's floor, before its ramp, for a diver to come down.
+constexpr float kFanLandingRoom = 4.0F;
 constexpr float kLaneWidth = 2.0F;
 
 // A runner needs about five units to reach full speed, then room to switch before an edge.
@@ -108,6 +118,10 @@ CourseSection ParseSection(const Json& j, uint32_t id, size_t index) {
     return s;
 }
 
+float FanRampLength(float rise) {
+    return rise / kRampSlope;
+}
+
 // How far past the far edge a glider touches down, given its height above the far side there.
 float TouchDownDistance(float heightAbove) {
     return heightAbove / kGlideSlope;
@@ -137,7 +151,8 @@ void CheckCourse(const CourseDescription& c) {
             if (cur.drop < kGlideSlope * cur.length + kGapClearance) {
                 Fail(c.id, i, "the far side must be lower than a glide across reaches");
             }
-            const float landing = TouchDownDistance(cur.drop - kGlideSlope * cur.length);
+            const float landing =
+                TouchDownDistance(cur.drop + kEdgeLiftGain - kGlideSlope * cur.length);
             if (s[i + 1].length < landing + kShortestRun) {
                 Fail(c.id, i + 1, "the run after a gap must leave room to land and speed up");
             }
@@ -145,6 +160,9 @@ void CheckCourse(const CourseDescription& c) {
         if (cur.kind == CourseSection::Kind::Fan) {
             if (cur.length < 10.0F) {
                 Fail(c.id, i, "a fan's gap must be at least 10 units long");
+            }
+            if (cur.length < FanRampLength(kFanFloorDepth + cur.rise) + kFanLandingRoom) {
+                Fail(c.id, i, "a fan's gap must hold the ramp out of its floor");
             }
             if (s[i + 1].length < 24.0F) {
                 Fail(c.id, i + 1, "the run after a fan must be at least 24 units long");
@@ -235,6 +253,23 @@ private:
         AddLook(ground, MeshFilter("Box", Vec(2.0F * kHalfWidth, kGroundThickness, z1 - z0)),
                 MeshRenderer(colour));
         _ground.push_back(std::move(ground));
+    }
+
+    // A slope up from bottom at z0 to top, as steep as a runner climbs.
+    void Ramp(const std::string& name, float z0, float bottom, float top, const char* colour) {
+        const float rise = top - bottom;
+        const float rampLength = rise / kRampSlope;
+        const float angle = std::atan(kRampSlope);
+        const float slopeLength = std::sqrt(rampLength * rampLength + rise * rise);
+        const float thickness = 1.0F;
+        Json ramp =
+            Box(name, "Ground", 0.0F, (top + bottom) / 2.0F - thickness / 2.0F * std::cos(angle),
+                z0 + rampLength / 2.0F + thickness / 2.0F * std::sin(angle), 2.0F * kHalfWidth,
+                thickness, slopeLength, false);
+        ramp["transform"]["rotation"] = Vec(-angle * 180.0F / 3.14159265F, 0.0F, 0.0F);
+        AddLook(ramp, MeshFilter("Box", Vec(2.0F * kHalfWidth, thickness, slopeLength)),
+                MeshRenderer(colour));
+        _ground.push_back(std::move(ramp));
     }
 
     void Zone(const std::string& name, const char* action, float z0, float z1, float y0, float y1,
@@ -337,17 +372,7 @@ private:
         const float rampEnd = rampStart + rampLength;
         Ground("PoolFloor" + n, _z, rampEnd, floor, kSand);
 
-        const float angle = std::atan(kRampSlope);
-        const float slopeLength = std::sqrt(rampLength * rampLength + rise * rise);
-        const float thickness = 1.0F;
-        Json ramp = Box("Ramp" + n, "Ground", 0.0F,
-                        (_h + floor) / 2.0F - thickness / 2.0F * std::cos(angle),
-                        (rampStart + rampEnd) / 2.0F + thickness / 2.0F * std::sin(angle),
-                        2.0F * kHalfWidth, thickness, slopeLength, false);
-        ramp["transform"]["rotation"] = Vec(-angle * 180.0F / 3.14159265F, 0.0F, 0.0F);
-        AddLook(ramp, MeshFilter("Box", Vec(2.0F * kHalfWidth, thickness, slopeLength)),
-                MeshRenderer(kSand));
-        _ground.push_back(std::move(ramp));
+        Ramp("Ramp" + n, rampStart, floor, _h, kSand);
 
         // The water reaches up the ramp until the ramp rises out of it.
         const float waterEnd = rampStart + kWaterDepth / kRampSlope + 0.5F;
@@ -370,13 +395,34 @@ private:
         _z = rampEnd;
     }
 
-    void Pit(const std::string& n, float length) {
+    // The floor of a gap, at the far side's height: a racer who dives or falls in lands on it
+    // and runs on to the far side.
+    void GapFloor(const std::string& n, float length, float farTop) {
         if (length >= 1.0F) {
-            Ground("Pit" + n, _z, _z + length, _h - kPitDepth, kPitFloor);
+            Ground("Pit" + n, _z, _z + length, farTop, kPitFloor);
         }
     }
 
+    // Under a fan: a floor below the near side and a ramp up to the far side, which a racer
+    // who dives or falls in runs up; gliders pass high above both.
+    void FanFloor(const std::string& n, float length, float farTop) {
+        const float bottom = _h - kFanFloorDepth;
+        const float rampStart = _z + length - FanRampLength(kFanFloorDepth + (farTop - _h));
+        Ground("Pit" + n, _z, rampStart, bottom, kPitFloor);
+        Ramp("PitRamp" + n, rampStart, bottom, farTop, kPitFloor);
+    }
+
+    void EdgeLift(const std::string& n) {
+        Json lift = Box("EdgeLift" + n, "Fan", 0.0F, _h + 1.0F, _z - kEdgeLiftLength / 2.0F,
+                        2.0F * kHalfWidth, 4.0F, kEdgeLiftLength, true);
+        lift["components"].push_back(Json{{"type", "Fan"}, {"_fanPower", Tidy(kEdgeLiftPower)}});
+        AddLook(lift, MeshFilter("Box", Vec(2.0F * kHalfWidth, 4.0F, kEdgeLiftLength)),
+                MeshRenderer(kFanAir, true, false, false));
+        _fans.push_back(std::move(lift));
+    }
+
     void FlyZone(const std::string& n) {
+        EdgeLift(n);
         const float start = _z - kFlySwitchBeforeEdge + kRacerRadius - kSpeed * kFlyZoneDelay;
         Zone("Fly" + n, "Flying", start, start + 1.0F, _h - 2.0F, _h + 4.0F, kFlyZoneDelay);
     }
@@ -390,7 +436,7 @@ private:
     void Gap(const CourseSection& s, size_t i) {
         const std::string n = std::to_string(i + 1);
         FlyZone(n);
-        Pit(n, s.length);
+        GapFloor(n, s.length, _h - s.drop);
         _z += s.length;
         _h -= s.drop;
         LandZone(n, _z, _h);
@@ -399,7 +445,7 @@ private:
     void FanGap(const CourseSection& s, size_t i) {
         const std::string n = std::to_string(i + 1);
         FlyZone(n);
-        Pit(n, s.length);
+        FanFloor(n, s.length, _h + s.rise);
         const float fanStart = _z + 0.25F * s.length;
         const float fanLength = 0.5F * s.length;
         // Enough lift to be well above the far side two units before its edge, where the
@@ -525,9 +571,9 @@ std::vector<CourseDescription> ParseCourses(const nlohmann::json& document) {
         }
         c.type = level.value("type", "");
         c.botDelay = Number(level, "botDelay", c.botDelay, c.id, 0);
-        if (c.botDelay < 0.0F || c.botDelay > 2.0F) {
+        if (c.botDelay < 0.0F || c.botDelay > 4.0F) {
             throw std::invalid_argument("level " + std::to_string(c.id) +
-                                        ": botDelay must be within 0 to 2 seconds");
+                                        ": botDelay must be within 0 to 4 seconds");
         }
         if (!level.contains("course") || !level["course"].is_array()) {
             throw std::invalid_argument("level " + std::to_string(c.id) + " needs a \"course\"");
@@ -539,6 +585,32 @@ std::vector<CourseDescription> ParseCourses(const nlohmann::json& document) {
         out.push_back(std::move(c));
     }
     return out;
+}
+
+std::map<std::string, std::string> ParseRecoveryNotes(const nlohmann::json& document) {
+    static constexpr const char* kKinds[] = {"run", "water", "gap", "fan"};
+    if (!document.is_object() || !document.contains("recovery") ||
+        !document["recovery"].is_object()) {
+        throw std::invalid_argument("a course file needs an object \"recovery\"");
+    }
+    std::map<std::string, std::string> notes;
+    for (const auto& [kind, note] : document["recovery"].items()) {
+        if (std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds)) {
+            throw std::invalid_argument("recovery: unknown kind of piece \"" + kind + "\"");
+        }
+        if (!note.is_string() || note.get<std::string>().empty()) {
+            throw std::invalid_argument("recovery: \"" + kind + "\" needs a text");
+        }
+        notes[kind] = note.get<std::string>();
+    }
+    for (const char* kind : kKinds) {
+        if (notes.count(kind) == 0) {
+            throw std::invalid_argument(std::string("recovery: nothing says how a late player gets "
+                                                    "through a ") +
+                                        kind);
+        }
+    }
+    return notes;
 }
 
 nlohmann::ordered_json BuildLevelTemplate(const CourseDescription& course) {

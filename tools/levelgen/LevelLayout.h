@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -34,6 +35,11 @@ struct CourseDescription {
 // including courses a racer could not get through (a gap too long for its drop, a run too
 // short to reach full speed before the next edge).
 std::vector<CourseDescription> ParseCourses(const nlohmann::json& document);
+
+// The course file's "recovery": for each kind of piece ("run", "water", "gap", "fan"), how a
+// player who switches late there still gets through. Throws std::invalid_argument when it is
+// missing, names an unknown kind, leaves a kind out or holds anything but text.
+std::map<std::string, std::string> ParseRecoveryNotes(const nlohmann::json& document);
 
 // The level template of a course: the two racers (one racer template used twice), the ground,
 // water and pits, fans, the bot's switch zones, score items and arcs, and the finish line.
