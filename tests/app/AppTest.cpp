@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -107,6 +108,7 @@ TEST_F(AppTest, HelpListsTheOptionsTheDriversAndTheExitCodes) {
                              "--screenshot",
                              "--race",
                              "--no-switch",
+                             "--reaction S",
                              "--dump-save",
                              "--time-server URL",
                              "Exit codes:",
@@ -143,6 +145,13 @@ TEST_F(AppTest, UsageErrorsSayWhatIsWrongInOneLineAndExitWith2) {
         {"--headless --render-driver gl",
          "--headless runs every driver null; it cannot take --render-driver gl"},
         {"--no-switch", "--no-switch goes with --race ID"},
+        {"--reaction 0.3", "--reaction goes with --race ID"},
+        {"--race 3 --reaction 0.3 --no-switch", "--reaction and --no-switch cannot go together"},
+        {"--race 3 --reaction -1",
+         "--reaction must be a number of seconds from 0 to 10, not \"-1\""},
+        {"--race 3 --reaction 0.3s",
+         "--reaction must be a number of seconds from 0 to 10, not \"0.3s\""},
+        {"--race 3 --reaction", "--reaction needs a value"},
         {"--headless --screenshot shot.png",
          "--screenshot needs --frames N: it captures the last frame"},
         {"--time-server ftp://example.com/",
@@ -298,6 +307,17 @@ TEST(AppRaceTest, HeadlessRaceReportsOneLineWithAWinner) {
     const GameRun running = RunGame("--headless --race 3 --no-switch");
     EXPECT_EQ(running.exitCode, 0) << running.output;
     EXPECT_NE(running.output.find("player dnf"), std::string::npos) << running.output;
+
+    // Late at every switch, the player still finishes, later than on time.
+    const GameRun late = RunGame("--headless --race 3 --reaction 0.5");
+    EXPECT_EQ(late.exitCode, 0) << late.output;
+    const std::regex line(R"(level 3: player ([0-9.]+) s, bot ([0-9.]+) s, winner \w+\n)");
+    std::smatch onTime;
+    std::smatch lateTimes;
+    ASSERT_TRUE(std::regex_match(race.output, onTime, line)) << race.output;
+    ASSERT_TRUE(std::regex_match(late.output, lateTimes, line)) << late.output;
+    EXPECT_GT(std::stod(lateTimes[1]), std::stod(onTime[1]));
+    EXPECT_EQ(lateTimes[2], onTime[2]);
 
     // An unknown level is a usage error that names the levels there are.
     const GameRun missing = RunGame("--headless --race 99");

@@ -141,11 +141,76 @@ TEST(LevelLayoutTest, RejectsCoursesARacerCannotGetThrough) {
         R"({"levels": [{"id": 1, "course": [{"run": 30}]}, {"id": 1, "course": [{"run": 30}]}]})",
         R"({"levels": [{"id": -1, "course": [{"run": 30}]}]})",
         R"({"levels": [{"id": 2, "course": [{"run": 30}, {"water": 10, "items": 2}, {"run": 30}]}]})",
+        // A fan's gap too short for the ramp up from its floor (3 + 3 up at 0.35, and room).
+        R"({"levels": [{"id": 3, "course": [{"run": 30}, {"fan": 20, "rise": 3}, {"run": 30}]}]})",
+        R"({"levels": [{"id": 4, "botDelay": 4.5, "course": [{"run": 30}]}]})",
     };
     for (const char* text : bad) {
         EXPECT_THROW(parse(text), std::invalid_argument) << text;
     }
     EXPECT_NO_THROW(parse(R"({"levels": [{"id": 1, "course": [{"run": 30}]}]})"));
+}
+
+// Under every gap a floor at the far side's height, before every edge an updraft; under a fan
+// a floor and a ramp that climbs to the far side.
+TEST(LevelLayoutTest, EveryGapAndFanHasAWayOutForALatePlayer) {
+    const auto courses = levelgen::ParseCourses(nlohmann::json::parse(R"({"levels": [{"id": 5,
+        "course": [{"run": 30}, {"gap": 8, "drop": 4}, {"run": 40}, {"fan": 24, "rise": 2},
+                   {"run": 30}]}]})"));
+    const nlohmann::ordered_json level = levelgen::BuildLevelTemplate(courses.at(0));
+    const auto& ground = Child(Child(level, "Track"), "Ground");
+    const auto top = [&](const std::string& name) {
+        const auto& box = Child(ground, name);
+        return box["transform"]["position"][1].get<float>() +
+               FindComponent(box, "BoxCollider")->at("size")[1].get<float>() / 2.0F;
+    };
+    const auto span = [&](const std::string& name) {
+        const auto& box = Child(ground, name);
+        const float z = box["transform"]["position"][2].get<float>();
+        const float half = FindComponent(box, "BoxCollider")->at("size")[2].get<float>() / 2.0F;
+        return std::pair{z - half, z + half};
+    };
+    // The gap's floor meets both sides and lies level with the far one.
+    EXPECT_NEAR(top("Pit2"), top("Run3"), 1e-3F);
+    EXPECT_NEAR(span("Pit2").first, span("Run1").second, 1e-3F);
+    EXPECT_NEAR(span("Pit2").second, span("Run3").first, 1e-3F);
+    // The fan's floor lies below the near side, and its ramp ends at the far side's edge.
+    EXPECT_LT(top("Pit4"), top("Run3") - 1.1F);  // deeper than a runner steps down
+    const auto& ramp = Child(ground, "PitRamp4");
+    const float rampEnd = ramp["transform"]["position"][2].get<float>() +
+                          FindComponent(ramp, "BoxCollider")->at("size")[2].get<float>() / 2.0F;
+    EXPECT_NEAR(rampEnd, span("Run5").first, 0.6F);
+    EXPECT_NEAR(span("Pit4").first, span("Run3").second, 1e-3F);
+    // An updraft right before each edge.
+    const auto& fans = Child(level, "Fans");
+    for (const auto& [lift, edge] : {std::pair{"EdgeLift2", span("Run1").second},
+                                     std::pair{"EdgeLift4", span("Run3").second}}) {
+        const auto& box = Child(fans, lift);
+        const float z = box["transform"]["position"][2].get<float>();
+        const float half = FindComponent(box, "BoxCollider")->at("size")[2].get<float>() / 2.0F;
+        EXPECT_NEAR(z + half, edge, 1e-3F) << lift;
+        EXPECT_GT(FindComponent(box, "Fan")->at("_fanPower").get<float>(), 0.0F) << lift;
+    }
+}
+
+// The course file says how a late player gets through each kind of piece.
+TEST(LevelLayoutTest, TheCourseFileWritesDownTheRecoveryAtEveryKindOfPiece) {
+    std::ifstream in(std::filesystem::path(VARNOLT_SOURCE_DIR) / "tools/levelgen/courses.json");
+    const auto notes = levelgen::ParseRecoveryNotes(nlohmann::json::parse(in));
+    EXPECT_EQ(notes.size(), 4U);
+    for (const char* kind : {"run", "water", "gap", "fan"}) {
+        EXPECT_FALSE(notes.at(kind).empty()) << kind;
+    }
+    for (const char* bad :
+         {R"({"levels": []})", R"({"recovery": []})",
+          R"({"recovery": {"run": "a", "water": "b", "gap": "c"}})",
+          R"({"recovery": {"run": "a", "water": "b", "gap": "c", "fan": ""}})",
+          R"({"recovery": {"run": "a", "water": "b", "gap": "c", "fan": 3}})",
+          R"({"recovery": {"run": "a", "water": "b", "gap": "c", "fan": "d", "wall": "e"}})"}) {
+        EXPECT_THROW(levelgen::ParseRecoveryNotes(nlohmann::json::parse(bad)),
+                     std::invalid_argument)
+            << bad;
+    }
 }
 
 TEST(LevelJsonTest, PlainListsStayOnOneLineAndTheRestIsIndented) {

@@ -274,10 +274,10 @@ std::string PlotSvg(const std::vector<PlotSection>& sections,
     }
     const double width = kLeft + kRight + kStep * static_cast<double>(std::max<size_t>(count, 1));
     const double height = kTop + kPlotHeight + 70;
-    double windowTop = 1.0;
+    double windowTop = 1.2;
     double lengthTop = 10.0;
     for (const LevelBalance& l : levels) {
-        windowTop = std::max(windowTop, std::ceil(static_cast<double>(l.window) * 2.0) / 2.0);
+        windowTop = std::max(windowTop, std::ceil(static_cast<double>(l.window) / 0.4) * 0.4);
         lengthTop = std::max(lengthTop, std::ceil(static_cast<double>(l.length) / 10.0) * 10.0);
     }
     auto y = [&](double v, double top) { return kTop + kPlotHeight * (1.0 - v / top); };

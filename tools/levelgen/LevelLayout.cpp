@@ -418,6 +418,11 @@ private:
         lift["components"].push_back(Json{{"type", "Fan"}, {"_fanPower", Tidy(kEdgeLiftPower)}});
         AddLook(lift, MeshFilter("Box", Vec(2.0F * kHalfWidth, 4.0F, kEdgeLiftLength)),
                 MeshRenderer(kFanAir, true, false, false));
+        // Its vent, flush with the ground it blows out of.
+        lift["children"] = Json::array({Decoration(
+            "Base", Vec(0.0F, -0.97F, 0.0F),
+            MeshFilter("Box", Vec(2.0F * kHalfWidth - 0.4F, 0.06F, kEdgeLiftLength - 0.2F)),
+            MeshRenderer(kFanBase))});
         _fans.push_back(std::move(lift));
     }
 

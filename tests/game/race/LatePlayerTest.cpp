@@ -59,7 +59,7 @@ struct EdgeRace {
 // The edge is 18 units ahead of the start; the on-time autopilot wants to glide about 2.5
 // units before it.
 TEST(LatePlayerTest, OnTimeTheRunnerGlidesOffTheEdgeStillMoving) {
-    const EdgeRace r(0.0F, 3.5F);
+    const EdgeRace r(0.0F, 5.0F);
     ASSERT_FALSE(r.changes.empty());
     EXPECT_EQ(r.changes.front().action, CharacterAction::Flying);
     EXPECT_LT(r.racer->transform().position().y, -3.0F);  // down on the far side
