@@ -76,6 +76,11 @@ std::string Seconds(float s) {
     return buffer;
 }
 
+// A window is shown rounded down, so that the delay shown still wins.
+std::string WindowSeconds(float s) {
+    return Seconds(std::floor(s * 100.0F + 1e-3F) / 100.0F);
+}
+
 const LevelBalance* Find(const std::vector<LevelBalance>& levels, uint32_t id) {
     const auto it = std::find_if(levels.begin(), levels.end(),
                                  [id](const LevelBalance& l) { return l.id == id; });
@@ -240,7 +245,7 @@ std::string FormatTable(const std::vector<LevelBalance>& levels) {
             notes.pop_back();
         }
         std::snprintf(line, sizeof line, "%-6u %-9s %9s %9s %9d %9s %s\n", l.id,
-                      l.type.empty() ? "-" : l.type.c_str(), Seconds(l.window).c_str(),
+                      l.type.empty() ? "-" : l.type.c_str(), WindowSeconds(l.window).c_str(),
                       Seconds(l.margin).c_str(), l.switches, Seconds(l.length).c_str(),
                       notes.c_str());
         out << line;
@@ -257,10 +262,10 @@ std::string FormatCsv(const std::vector<LevelBalance>& levels) {
         for (const float d : l.strandedAt) {
             stranded += (stranded.empty() ? "" : " ") + Seconds(d);
         }
-        out << l.id << "," << l.type << "," << Seconds(l.window) << "," << (l.windowCapped ? 1 : 0)
-            << "," << Seconds(l.margin) << "," << l.switches << "," << Seconds(l.length) << ","
-            << (l.winnable ? 1 : 0) << "," << (l.botFinishes ? 1 : 0) << ","
-            << (l.neverSwitchingLoses ? 1 : 0) << "," << stranded << "\n";
+        out << l.id << "," << l.type << "," << WindowSeconds(l.window) << ","
+            << (l.windowCapped ? 1 : 0) << "," << Seconds(l.margin) << "," << l.switches << ","
+            << Seconds(l.length) << "," << (l.winnable ? 1 : 0) << "," << (l.botFinishes ? 1 : 0)
+            << "," << (l.neverSwitchingLoses ? 1 : 0) << "," << stranded << "\n";
     }
     return out.str();
 }
