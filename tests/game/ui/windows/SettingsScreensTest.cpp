@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -24,9 +28,11 @@
 #include "game/ui/windows/settings/ChangeLanguage.h"
 #include "game/ui/windows/settings/GDPRWindow.h"
 #include "game/ui/windows/settings/LanguageWindow.h"
+#include "game/ui/windows/settings/PlayerSwitches.h"
 #include "game/ui/windows/settings/SettingsWindow.h"
 #include "game/ui/windows/settings/UrlOpener.h"
 #include "tests/game/ui/windows/ScreensFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace game::test {
 namespace {
@@ -260,6 +266,76 @@ TEST_F(SettingsScreensTest, BackOpensTheSettingsOnTheMainScreenAndClosesOneMenuA
     Frames(2);
     Back();
     EXPECT_FALSE(UI::Controller().IsWindowVisible<SettingsWindow>());
+}
+
+// The shipped resources the window framework needs, with a settings template that also has
+// the optional ads and CCPA boxes (copies of its sound box).
+class SettingsWithOptionalBoxes {
+public:
+    SettingsWithOptionalBoxes() {
+        namespace fs = std::filesystem;
+        const fs::path shipped = fs::path(VARNOLT_SOURCE_DIR) / "resources";
+        for (const char* part : {"Main", "Localization", "UI"}) {
+            fs::copy(shipped / part, dir.path() / part, fs::copy_options::recursive);
+        }
+        const fs::path file = dir.path() / "UI/Windows/SettingsWindow.json";
+        nlohmann::json tpl = nlohmann::json::parse(std::ifstream(file));
+        nlohmann::json& panel = tpl["children"][0];
+        for (const auto& [row, field] : {std::pair{"AdsRow", "_adsBox"}, {"CcpaRow", "_ccpaBox"}}) {
+            std::string copy = panel["children"][2].dump();  // the sound row
+            for (size_t at = 0; (at = copy.find("SoundRow", at)) != std::string::npos;) {
+                copy.replace(at, 8, row);
+            }
+            panel["children"].push_back(nlohmann::json::parse(copy));
+            tpl["components"][1][field] = std::string("Panel/") + row + "/Box";
+        }
+        std::ofstream(file) << tpl.dump(2);
+    }
+    GameWorldOptions Options() const {
+        GameWorldOptions options;
+        options.resourcesDir = dir.path();
+        return options;
+    }
+
+private:
+    test_support::TempDir dir;
+};
+
+TEST(SettingsOptionalBoxesTest, TheCcpaBoxIsNeverShownAndTheAdsBoxIsOnAndChangesNothing) {
+    const SettingsWithOptionalBoxes resources;
+    GameWorld game(resources.Options());
+    engine::World& world = game.world();
+    world.CreateScene("test");
+    UI::Init();
+    engine::UiDriver driver(world);
+    SettingsWindow* settings = UI::ShowWindow<SettingsWindow>();
+    world.Step(1.0F / 60);
+    ASSERT_TRUE(driver.IsShown("SettingsWindow/Panel/SoundRow/Box"));
+
+    EXPECT_FALSE(driver.IsShown("SettingsWindow/Panel/CcpaRow/Box"));
+    auto boxes = std::vector<CheckBox*>{};
+    settings->gameObject().GetComponentsInChildren(boxes, true);
+    const auto ccpa = std::find_if(boxes.begin(), boxes.end(), [](CheckBox* b) {
+        return b->transform().parent()->gameObject().name() == "CcpaRow";
+    });
+    ASSERT_NE(ccpa, boxes.end());
+    EXPECT_FALSE((*ccpa)->IsChecked());
+    EXPECT_FALSE((*ccpa)->IsInteractable());
+
+    ASSERT_TRUE(driver.IsShown("SettingsWindow/Panel/AdsRow/Box/On"));
+    const bool sound = PlayerSwitches::SoundIsActive();
+    const bool vibration = PlayerSwitches::VibrationIsActive();
+    const int soundStored = world.preferences().GetInt(SoundSwitches::SOUND_KEY, -1);
+    const int vibrationStored = world.preferences().GetInt(SoundSwitches::VIBRATION_KEY, -1);
+    for (int click = 0; click < 3; ++click) {
+        driver.Click("SettingsWindow/Panel/AdsRow/Box");
+        world.Step(1.0F / 60);
+    }
+    EXPECT_EQ(PlayerSwitches::SoundIsActive(), sound);
+    EXPECT_EQ(PlayerSwitches::VibrationIsActive(), vibration);
+    EXPECT_EQ(world.preferences().GetInt(SoundSwitches::SOUND_KEY, -1), soundStored);
+    EXPECT_EQ(world.preferences().GetInt(SoundSwitches::VIBRATION_KEY, -1), vibrationStored);
+    EXPECT_TRUE(UI::Controller().IsWindowVisible<SettingsWindow>());
 }
 
 }  // namespace
