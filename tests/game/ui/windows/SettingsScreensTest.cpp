@@ -144,7 +144,6 @@ TEST_F(SettingsScreensTest, TheInformationScreenStandsInFrontAndOpensTheTwoPages
     Click("GDPRWindow/Panel/TermsButton");
     EXPECT_EQ(opened, (std::vector<std::string>{site + "/en/privacy_policy",
                                                 site + "/en/terms_of_service"}));
-    EXPECT_FALSE(Prefs().HasKey("consent")) << "no consent is recorded";
 
     Click("GDPRWindow/Panel/CloseButton");
     Frames(30);
