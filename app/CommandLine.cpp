@@ -14,6 +14,7 @@
 #include "engine/haptics/HapticsDrivers.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/RenderDrivers.h"
+#include "game/ui/windows/settings/ScreenByName.h"
 
 namespace app {
 
@@ -178,6 +179,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                        "With --autoplay: the share (0 to 1, default 1) of switches made on time "
                        "and right; the rest come late or wrong")
             ->type_name("S");
+    cli.add_option("--screen", line.host.screen,
+                   "Open the screen NAME (" + engine::JoinedNames(game::ScreenByName::Names()) +
+                       ") over the main screen once the game has started")
+        ->type_name("NAME");
     cli.add_option("--time-server", raw.timeServer,
                    "Ask URL (http:// or https://) for the trusted time of the daily and offline "
                    "rewards")
@@ -204,7 +209,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
           std::pair{"--render-driver", &raw.renderDriver},
           std::pair{"--audio-driver", &raw.audioDriver},
           std::pair{"--haptics-driver", &raw.hapticsDriver},
-          std::pair{"--time-server", &raw.timeServer}}) {
+          std::pair{"--time-server", &raw.timeServer}, std::pair{"--screen", &line.host.screen}}) {
         if (value->rfind("--", 0) == 0) {
             throw UsageError(std::string(option) + " needs a value");
         }
@@ -268,6 +273,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (reaction->count() > 0 && raw.noSwitch) {
         throw UsageError("--reaction and --no-switch cannot go together");
+    }
+    if (const auto names = game::ScreenByName::Names();
+        !line.host.screen.empty() &&
+        std::find(names.begin(), names.end(), line.host.screen) == names.end()) {
+        throw UsageError("--screen must be one of " + engine::JoinedNames(names) + ", not \"" +
+                         line.host.screen + "\"");
     }
     if (!raw.screenshot.empty() && !line.host.frames) {
         throw UsageError("--screenshot needs --frames N: it captures the last frame");

@@ -8,6 +8,7 @@
 #include "engine/render/RenderServer.h"
 #include "game/core/G.h"
 #include "game/core/GameRace.h"
+#include "game/ui/windows/settings/ScreenByName.h"
 
 namespace app {
 
@@ -66,6 +67,7 @@ bool GameHost::Step(float dt) {
         _failed = true;
         return false;
     }
+    OpenScreenOnceStarted();
     return !lastFrame && !world().quitRequested() && !QuitSignalled();
 }
 
@@ -74,6 +76,16 @@ bool GameHost::StartUpFailed() {
         _root = _game->world().FindObjectOfType<game::G>(true);
     }
     return _root && !_root->StartUpError().empty();
+}
+
+void GameHost::OpenScreenOnceStarted() {
+    if (_options.screen.empty() || _screenOpened || !_root || !_root->StartUpDone()) {
+        return;
+    }
+    _screenOpened = true;
+    if (!game::ScreenByName::Open(_options.screen)) {
+        engine::EngineLog::Error("No screen named " + _options.screen);
+    }
 }
 
 void GameHost::RequestScreenshot() {

@@ -23,6 +23,7 @@
 #include "game/sound/Sound.h"
 #include "game/ui/UI.h"
 #include "game/ui/windows/DeveloperAdsSDK.h"
+#include "game/ui/windows/settings/PlayerSwitches.h"
 #include "game/util/Log.h"
 
 namespace game {
@@ -137,6 +138,8 @@ void G::LoadGameSettings() {
         throw std::runtime_error("The configuration bundle " + BundleFile(world()).string() +
                                  " cannot be used: " + e.what());
     }
+    PlayerSwitches::Install({&GameSettings::SoundIsActive, &GameSettings::VibrationIsActive,
+                             &GameSettings::SoundToggle, &GameSettings::VibrationToggle});
     game::Configs* configs = _configs.get();
     Save::Inventory().SetItemLookup([configs](uint32_t id) -> const ConfInventoryItem& {
         return configs->Get<ConfInventoryItem>(id);

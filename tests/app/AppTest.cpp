@@ -157,6 +157,10 @@ TEST_F(AppTest, UsageErrorsSayWhatIsWrongInOneLineAndExitWith2) {
         {"--time-server ftp://example.com/",
          "--time-server must be an http:// or https:// URL, not \"ftp://example.com/\""},
         {"--time-server --headless", "--time-server needs a value"},
+        {"--screen MarketWindow",
+         "--screen must be one of SettingsWindow, LanguageWindow, GDPRWindow, not "
+         "\"MarketWindow\""},
+        {"--screen --headless", "--screen needs a value"},
     };
     for (const Case& c : cases) {
         const GameRun run = RunGame("--data-dir " + (dir / "data").string() + " " + c.args);

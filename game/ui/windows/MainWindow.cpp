@@ -3,9 +3,14 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/GameInput.h"
 #include "engine/resources/TypeRegistry.h"
 #include "game/base/Settings.h"
+#include "game/ui/UI.h"
 #include "game/ui/windows/LevelFlow.h"
+#include "game/ui/windows/settings/BackNavigation.h"
+#include "game/ui/windows/settings/SettingsWindow.h"
 #include "game/ui/windows/widgets/PointerEventTrigger.h"
 #include "game/util/Log.h"
 
@@ -27,6 +32,14 @@ void MainWindow::OnInit() {
     }
     if (engine::Button* settings = _settingsButton.get()) {
         settings->onClick.Subscribe(*this, [this] { OpenSettings(); });
+    }
+    // The main screen lives as long as the game, so it answers the back action for the menus.
+    if (auto* input = world().GetServer<engine::GameInput>()) {
+        input->OnAction.Subscribe(*this, [](engine::GameAction action) {
+            if (action == engine::GameAction::Back) {
+                BackNavigation::OnBack();
+            }
+        });
     }
     _buffSection = gameObject().GetComponentInChildren<BuffSection>(true);
     if (BuffSection* section = _buffSection.get()) {
@@ -69,7 +82,7 @@ void MainWindow::OpenMarket() {
 }
 
 void MainWindow::OpenSettings() {
-    Log::Info("The settings screen is not in this build yet");
+    UI::ShowWindow<SettingsWindow>();
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/ui/windows/rewards/LevelRewardFiller.h"
 #include "game/ui/windows/rewards/LevelRewardSection.h"
 #include "game/ui/windows/rewards/RewardButtonReveal.h"
+#include "game/ui/windows/settings/SettingsTypes.h"
 #include "game/ui/windows/widgets/Joystick.h"
 #include "game/ui/windows/widgets/LocalizedText.h"
 #include "game/ui/windows/widgets/PointerEventTrigger.h"
@@ -59,6 +60,7 @@ void RegisterUiWindowsTypes(engine::TypeRegistry& registry) {
         .Register<SliderControlWindow>("SliderControlWindow")
         .Register<TestPlayWindow>("TestPlayWindow")
         .Register<CheatsHotkeys>("CheatsHotkeys");
+    RegisterSettingsTypes(registry);
 }
 
 }  // namespace game

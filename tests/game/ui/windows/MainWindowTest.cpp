@@ -51,7 +51,7 @@ TEST_F(MainWindowTest, TheShopButtonFollowsTheBuildSettingAndNothingElseDoes) {
     EXPECT_EQ(driver.IsShown("MainWindow/TopBar/ShopButton"), Settings::SHOP_ENABLE);
     EXPECT_TRUE(driver.IsShown("MainWindow/TopBar/SettingsButton"));
     EXPECT_TRUE(driver.IsShown("MainWindow/PlayButton"));
-    driver.Click("MainWindow/TopBar/SettingsButton");  // no settings screen yet: nothing breaks
+    driver.Click("MainWindow/TopBar/SettingsButton");  // the settings leave play reachable
     driver.Click("MainWindow/PlayButton");
     EXPECT_EQ(flow.launched, 1);
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+// A developer's way to look at a menu screen without clicking there (screenshots, manual
+// checks): opens it as the player would reach it, over the main screen.
+class ScreenByName {
+public:
+    // "SettingsWindow", "LanguageWindow" (over the settings), "GDPRWindow" (over the settings).
+    static std::vector<std::string> Names();
+    // False, opening nothing, for a name not in Names().
+    static bool Open(std::string_view name);
+};
+
+}  // namespace game
