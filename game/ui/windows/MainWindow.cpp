@@ -1,11 +1,16 @@
 #include "game/ui/windows/MainWindow.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/resources/TypeRegistry.h"
 #include "game/base/Settings.h"
+#include "game/economy/Market.h"
+#include "game/persist/Save.h"
+#include "game/ui/UI.h"
 #include "game/ui/windows/LevelFlow.h"
+#include "game/ui/windows/market/MarketUI.h"
 #include "game/ui/windows/widgets/PointerEventTrigger.h"
 #include "game/util/Log.h"
 
@@ -65,7 +70,16 @@ void MainWindow::SyncLevelNumber() {
 }
 
 void MainWindow::OpenMarket() {
-    Log::Info("The market screen is not in this build yet");
+    ILevelFlow* flow = LevelFlow::CurrentOrNull();
+    Configs* configs = flow != nullptr ? flow->GameConfigs() : nullptr;
+    if (configs == nullptr) {
+        Log::Info("There is no game configuration to build the market from");
+        return;
+    }
+    auto market = std::make_unique<Market>(*configs, kMarketConfig, Save::Inventory());
+    MarketUI* screen = UI::GetOrCreateWindow<MarketUI>();
+    screen->SetMarket(std::move(market));
+    screen->Show();
 }
 
 void MainWindow::OpenSettings() {

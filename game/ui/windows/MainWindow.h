@@ -16,9 +16,12 @@ namespace game {
 // The screen before the race ("UI/Windows/MainWindow"): the level caption, the play button,
 // the shop and settings buttons and the buff section. Play hides it and launches the race; it
 // is only hidden, so every level build shows the same instance again and refreshes the caption.
-// The market and the settings screens are not in the game yet: their buttons log that.
+// The shop button opens the market screen on "@market/market"; the settings screen is not in
+// the game yet, its button logs that.
 class MainWindow final : public ParameterlessWindow {
 public:
+    static constexpr const char* kMarketConfig = "@market/market";
+
     void Play();
     // The caption's "INDEX": the completed levels + 1.
     void SyncLevelNumber();
