@@ -79,6 +79,10 @@ void MainWindow::OpenMarket() {
     auto market = std::make_unique<Market>(*configs, kMarketConfig, Save::Inventory());
     MarketUI* screen = UI::GetOrCreateWindow<MarketUI>();
     screen->SetMarket(std::move(market));
+    // The market covers the whole screen and its preview looks through to what lies behind:
+    // the main screen steps aside until it closes.
+    Hide();
+    screen->OnClose.Subscribe(*this, [this](Window&) { Show(); });
     screen->Show();
 }
 

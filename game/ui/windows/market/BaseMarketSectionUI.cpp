@@ -44,6 +44,7 @@ ShopPageUI& BaseMarketSectionUI::PageWithRoom() {
         _pageTemplate = Assets::Load<ShopPageUI>(PageTemplate);
     }
     ShopPageUI& page = *Assets::Create(_pageTemplate, _pagesContainer);
+    page.gameObject().SetName("Page" + std::to_string(_pages.size()));
     page.Init();
     page.gameObject().SetActive(true);
     _pages.emplace_back(page);

@@ -89,6 +89,7 @@ void MarketUI::SetMarket(std::unique_ptr<Market> market) {
 
 ShopTab& MarketUI::CreateTab(const Market::MarketSection& section) {
     ShopTab& tab = *Assets::Create(_tabUITemplate.get(), _tabsParent);
+    tab.gameObject().SetName("Tab" + std::to_string(_tabs.size()));
     tab.Init();
     tab.SetClickAction([this](ShopTab& clicked) { OpenSection(clicked); });
     tab.gameObject().SetActive(true);
@@ -99,6 +100,7 @@ ShopTab& MarketUI::CreateTab(const Market::MarketSection& section) {
 BaseMarketSectionUI& MarketUI::CreateShopView(const Market::MarketSection& section) {
     BaseMarketSectionUI& view =
         *MarketSectionFactory::CreateSection(section.Shop.get(), _shopParent);
+    view.gameObject().SetName("Section" + std::to_string(_sections.size()));
     view.NeedPurchaseConfirmation = _market->ConfirmationForPurchase();
     view.gameObject().SetActive(true);
     return view;

@@ -38,6 +38,9 @@ engine::Transform& ShopPageUI::LineFor(int index) {
         rect->SetAnchoredPosition(
             {at.x, at.y - rect->sizeDelta().y * static_cast<float>(_containers.size())});
     }
+    // Numbered names make each line and tile reachable by path (the UI driver, a player's bug
+    // report).
+    line->SetName("Line" + std::to_string(_containers.size()));
     line->SetActive(true);
     _containers.emplace_back(line);
     return line->transform();
@@ -49,6 +52,7 @@ ShopItemUI& ShopPageUI::AddItem(const ConfBaseShopItem& itemConf) {
         itemConf.grade == EnumGrade::LEGENDARY ? LEGENDARY_ITEM_PATH : COMMON_ITEM_PATH;
     ShopItemUI* prototype = Assets::Load<ShopItemUI>(path);
     ShopItemUI& tile = *Assets::Create(prototype, &line);
+    tile.gameObject().SetName("Tile" + std::to_string(BusySlotsCount()));
     tile.Init();
     tile.gameObject().SetActive(true);
     _items.emplace_back(tile);
