@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Selectable.h"
 #include "game/economy/BaseShop.h"
 #include "game/ui/windows/market/ItemPreviewers.h"
 #include "game/ui/windows/market/MarketSectionFactory.h"
@@ -159,6 +160,214 @@ TEST_F(MarketScreensTest, TenItemsMakeTwoPagesOfNineInThreeLinesAndOne) {
     for (size_t i = 0; i < tiles.size(); ++i) {
         EXPECT_EQ(tiles[i]->ItemConf(), conf.confItems[i].get()) << i;
     }
+}
+
+constexpr uint32_t kPriceA = 100;
+constexpr uint32_t kPriceB = 200;
+
+// A section over a shop of two skins, A (100 coins) and B (200), on the shipped templates.
+class MarketSectionTest : public MarketScreensTest {
+protected:
+    void SetUp() override {
+        MarketScreensTest::SetUp();
+        conf.shopType = EnumShopType::SKIN;
+        conf.confItems.push_back(Item(true, "Market/Preview/Classic", kPriceA, kSkinA));
+        conf.confItems.push_back(Item(true, "Market/Preview/Diver", kPriceB, kSkinB));
+        shop = std::make_unique<BaseShop>(conf, Save::Inventory());
+        EmptyInventory();
+    }
+    void TearDown() override {
+        EmptyInventory();
+        MarketScreensTest::TearDown();
+    }
+    // The inventory is the process's one save facade: every case starts and leaves it empty.
+    static void EmptyInventory() {
+        DataGame fresh;
+        Save::Inventory().Load(fresh);
+    }
+    BaseMarketSectionUI& MakeSection(bool withPreview) {
+        auto* parent = &world.CreateGameObject("SubWindowsContainer").transform();
+        BaseMarketSectionUI& section = *MarketSectionFactory::CreateSection(shop.get(), parent);
+        if (withPreview) {
+            section.SetPreviewContainer(world.CreateGameObject("Previews").transform());
+        }
+        section.Open();
+        return section;
+    }
+    static void Give(uint32_t coins) {
+        Save::Inventory().AddConsumableItem(EnumConsumable::COIN, coins);
+    }
+    static void Own(uint32_t id, bool equip) {
+        Save::Inventory().AddPurchaseItem(id, 1);
+        if (equip) {
+            Save::Inventory().TryEquipItem(id);
+        }
+    }
+    static uint32_t Coins() {
+        return Save::Inventory().GetConsumableItemAmount(EnumConsumable::COIN);
+    }
+    const ConfBaseShopItem& At(int i) const { return *conf.confItems.at(static_cast<size_t>(i)); }
+
+    ConfBaseShop conf;
+    std::unique_ptr<BaseShop> shop;
+};
+
+struct TapCase {
+    const char* name;
+    uint32_t coins;
+    bool ownA, equipA, ownB;
+    std::vector<int> taps;  // item indices, in order
+    std::vector<EnumClickResult> outcomes;
+    bool ownsB, wearsB;
+    uint32_t coinsAfter;
+};
+
+class MarketTapTest : public MarketSectionTest, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(MarketTapTest, TapsSelectBuyAndEquipAsTheItemsStateAsks) {
+    const TapCase& c = GetParam();
+    Give(c.coins);
+    if (c.ownA) {
+        Own(kSkinA, c.equipA);
+    }
+    if (c.ownB) {
+        Own(kSkinB, false);
+    }
+    BaseMarketSectionUI& section = MakeSection(false);
+    std::vector<EnumClickResult> outcomes;
+    for (int tap : c.taps) {
+        section.OnItemClick(At(tap), [&outcomes](EnumClickResult r) { outcomes.push_back(r); });
+        EXPECT_EQ(section.SelectedItem(), &At(tap)) << "the tapped item is selected";
+    }
+    EXPECT_EQ(outcomes, c.outcomes);
+    EXPECT_EQ(Save::Inventory().IsPurchasedItem(kSkinB), c.ownsB);
+    EXPECT_EQ(Save::Inventory().IsEquippedItem(kSkinB), c.wearsB);
+    EXPECT_EQ(Coins(), c.coinsAfter);
+    // The tiles show what the inventory now says.
+    const ShopItemUI& tileB = *section.Items().at(1);
+    EXPECT_EQ(tileB.State(), c.wearsB  ? ShopItemUI::UIItemShopState::Equipment
+                             : c.ownsB ? ShopItemUI::UIItemShopState::Purchased
+                                       : ShopItemUI::UIItemShopState::NotPurchased);
+}
+
+using R = EnumClickResult;
+INSTANTIATE_TEST_SUITE_P(Taps, MarketTapTest,
+                         ::testing::Values(TapCase{"FirstTapOnAnUnownedItemOnlySelects",
+                                                   500,
+                                                   false,
+                                                   false,
+                                                   false,
+                                                   {1},
+                                                   {R::None},
+                                                   false,
+                                                   false,
+                                                   500},
+                                           TapCase{"SecondTapBuysAndEquips",
+                                                   500,
+                                                   false,
+                                                   false,
+                                                   false,
+                                                   {1, 1},
+                                                   {R::None, R::Purchased},
+                                                   true,
+                                                   true,
+                                                   300},
+                                           TapCase{"ExactlyThePriceLeavesNoCoins",
+                                                   kPriceB,
+                                                   false,
+                                                   false,
+                                                   false,
+                                                   {1, 1},
+                                                   {R::None, R::Purchased},
+                                                   true,
+                                                   true,
+                                                   0},
+                                           TapCase{"SecondTapShortOfCoinsIsNoMoney",
+                                                   kPriceB - 1,
+                                                   false,
+                                                   false,
+                                                   false,
+                                                   {1, 1},
+                                                   {R::None, R::NoMoney},
+                                                   false,
+                                                   false,
+                                                   kPriceB - 1},
+                                           TapCase{"AnOwnedItemIsEquippedOnTheFirstTap",
+                                                   0,
+                                                   true,
+                                                   true,
+                                                   true,
+                                                   {1},
+                                                   {R::Equipped},
+                                                   true,
+                                                   true,
+                                                   0},
+                                           TapCase{"TheEquippedItemIsOnlySelected",
+                                                   500,
+                                                   true,
+                                                   true,
+                                                   false,
+                                                   {0, 0},
+                                                   {R::None, R::None},
+                                                   false,
+                                                   false,
+                                                   500}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MarketSectionTest, OpeningSelectsTheEquippedItemOrElseTheFirst) {
+    BaseMarketSectionUI& section = MakeSection(false);
+    EXPECT_EQ(section.SelectedItem(), &At(0));
+    EXPECT_TRUE(section.Items()[0]->IsSelected());
+    Own(kSkinB, true);
+    section.OnItemClick(At(0), nullptr);
+    EXPECT_EQ(section.SelectedItem(), &At(0));
+    section.Hide();
+    section.Open();
+    EXPECT_EQ(section.SelectedItem(), &At(1));
+    EXPECT_TRUE(section.Items()[1]->IsSelected());
+    EXPECT_FALSE(section.Items()[0]->IsSelected());
+}
+
+TEST_F(MarketSectionTest, AnAffordableUnownedItemIsPreviewedShadedAndAnUnaffordableOneIsNot) {
+    Give(kPriceB);
+    BaseMarketSectionUI& section = MakeSection(true);
+    const auto shadedRenderers = [&] {
+        int shaded = 0;
+        for (const engine::MeshRenderer* r : Renderers(*section.ItemPreviewer()->PreviewObject())) {
+            shaded += r->material.color == section.ItemPreviewer()->ShadeMaterial().color ? 1 : 0;
+        }
+        return shaded;
+    };
+    section.OnItemClick(At(1), nullptr);
+    EXPECT_TRUE(section.NeedShadedItem(At(1)));
+    EXPECT_GT(shadedRenderers(), 0);
+    Save::Inventory().RemoveConsumableItem(EnumConsumable::COIN, 1);
+    section.OnItemClick(At(0), nullptr);
+    section.OnItemClick(At(1), nullptr);
+    EXPECT_FALSE(section.NeedShadedItem(At(1)));
+    EXPECT_EQ(shadedRenderers(), 0);
+}
+
+TEST_F(MarketSectionTest, NoMoneyShakesTheTappedTileAndAFirstTapDoesNot) {
+    BaseMarketSectionUI& section = MakeSection(false);
+    ShopItemUI& tile = *section.Items()[1];
+    engine::Button& button =
+        *tile.transform().Find("Button")->gameObject().GetComponent<engine::Button>();
+    const engine::Vec3 rest = tile.transform().localPosition();
+    const auto movedWithin = [&](int frames) {
+        bool moved = false;
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            moved = moved || tile.transform().localPosition() != rest;
+        }
+        return moved;
+    };
+    button.onClick.Raise();  // selects
+    EXPECT_FALSE(movedWithin(10));
+    button.onClick.Raise();  // short of 200 coins
+    EXPECT_TRUE(movedWithin(10));
+    Seconds(1.0F);
+    EXPECT_EQ(tile.transform().localPosition(), rest) << "the shake ends where it began";
 }
 
 }  // namespace
