@@ -22,6 +22,7 @@
 #include "game/core/GameSettings.h"
 #include "game/core/GameWorld.h"
 #include "game/core/Level.h"
+#include "game/economy/Market.h"
 #include "game/persist/Save.h"
 #include "game/race/Character.h"
 #include "game/ui/UI.h"
@@ -222,6 +223,15 @@ TEST_F(MarketJourneyTest, ClosingTheConfirmationBuysNothingAndTheEquippedTileIsS
     Frames(20);
     EXPECT_TRUE(SkinTile(market, 0).IsSelected());
     EXPECT_FALSE(diver.IsSelected());
+
+    // A second market on the same screen replaces the first one's tabs and views.
+    market.SetMarket(
+        std::make_unique<game::Market>(Root()->Configs(), "@market/market", Inventory()));
+    Frames(2);
+    ASSERT_EQ(market.SectionsCount(), 2);
+    EXPECT_EQ(market.Section(0)->transform().parent()->childCount(), 2);
+    EXPECT_EQ(market.Section(0)->Items().size(), 7U);
+    EXPECT_EQ(market.ActiveSection(), 0);
 }
 
 TEST_F(MarketJourneyTest, ABuffLevelBoughtOnTheMainScreenSurvivesARestart) {

@@ -66,6 +66,18 @@ void MarketUI::OnInit() {
 
 void MarketUI::SetMarket(Market& market) {
     _market = &market;
+    // The views of an earlier market hold its shops: they go with it.
+    for (const auto& ref : _sections) {
+        if (BaseMarketSectionUI* view = ref.get()) {
+            view->Close();
+            world().Destroy(view->gameObject());
+        }
+    }
+    for (const auto& ref : _tabs) {
+        if (ShopTab* tab = ref.get()) {
+            world().Destroy(tab->gameObject());
+        }
+    }
     _tabs.clear();
     _sections.clear();
     for (const Market::MarketSection& section : market.Sections()) {

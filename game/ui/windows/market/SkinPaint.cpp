@@ -1,5 +1,6 @@
 #include "game/ui/windows/market/SkinPaint.h"
 
+#include <exception>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -7,6 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/TypeRegistry.h"
 #include "game/base/Assets.h"
+#include "game/util/Log.h"
 
 namespace game {
 
@@ -38,7 +40,13 @@ int SkinPaint::Apply(std::string_view skinPath, engine::GameObject& figure) {
 bool SkinPaint::ApplyEquipped(const Inventory& inventory, engine::GameObject& figure) {
     for (const Inventory::ItemRef& item : inventory.Equipped()) {
         if (const auto* skin = dynamic_cast<const ConfSkin*>(&item->Item())) {
-            Apply(skin->path, figure);
+            // A skin that cannot be found must not keep the level from being built.
+            try {
+                Apply(skin->path, figure);
+            } catch (const std::exception& e) {
+                Log::Error("The skin \"" + skin->path + "\" cannot be worn: " + e.what());
+                return false;
+            }
             return true;
         }
     }

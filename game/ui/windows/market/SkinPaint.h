@@ -23,7 +23,8 @@ public:
     // A missing skin template raises NullResourcesLoadException. The number of renderers
     // repainted.
     static int Apply(std::string_view skinPath, engine::GameObject& figure);
-    // The skin the inventory has equipped, if any, on figure; false when none is.
+    // The skin the inventory has equipped, if any, on figure; false when none is, or when its
+    // template is missing (logged: the racer keeps its own look).
     static bool ApplyEquipped(const Inventory& inventory, engine::GameObject& figure);
 
     void OnCreate() override;

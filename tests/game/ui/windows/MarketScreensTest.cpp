@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "engine/render/MeshRenderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Selectable.h"
+#include "game/base/NullResourcesLoadException.h"
 #include "game/economy/BaseShop.h"
 #include "game/ui/windows/market/ItemPreviewers.h"
 #include "game/ui/windows/market/MarketSectionFactory.h"
+#include "game/ui/windows/market/SkinPaint.h"
 #include "tests/game/ui/windows/ScreensFixture.h"
 
 namespace game::test {
@@ -160,6 +163,52 @@ TEST_F(MarketScreensTest, TenItemsMakeTwoPagesOfNineInThreeLinesAndOne) {
     for (size_t i = 0; i < tiles.size(); ++i) {
         EXPECT_EQ(tiles[i]->ItemConf(), conf.confItems[i].get()) << i;
     }
+}
+
+TEST_F(MarketScreensTest, ASkinRepaintsThePartsItNamesAndLeavesTheRest) {
+    auto& resources = *world.GetServer<engine::Resources>();
+    engine::GameObject& figure =
+        resources.Instantiate(world, *resources.FindTemplate("Market/Preview/Figure"));
+    const auto colourOf = [&](const char* part) {
+        for (const engine::MeshRenderer* r : Renderers(figure)) {
+            if (r->gameObject().name() == part) {
+                return r->material.color;
+            }
+        }
+        ADD_FAILURE() << "no part " << part;
+        return engine::Color(0.0F);
+    };
+    const engine::Color head = colourOf("Head");
+    const engine::Color torso = colourOf("Torso");
+    EXPECT_EQ(SkinPaint::Apply("Skins/Diver", figure), 8);
+    EXPECT_NE(colourOf("Torso"), torso);
+    EXPECT_EQ(colourOf("Head"), head) << "the skin names no head";
+    EXPECT_THROW(SkinPaint::Apply("Skins/NoSuchSkin", figure), NullResourcesLoadException);
+}
+
+TEST_F(MarketScreensTest, AnEquippedSkinWithoutItsTemplateLeavesTheFigureAsItWas) {
+    ConfSkin lost;
+    lost.id = 77;
+    lost.slotType = EnumSlotType::Slot2;
+    lost.path = "Skins/NoSuchSkin";
+    Inventory inventory([&lost](uint32_t) -> const ConfInventoryItem& { return lost; });
+    inventory.AddPurchaseItem(lost.id, 1);
+    inventory.TryEquipItem(lost.id);
+    ASSERT_TRUE(inventory.IsEquippedItem(lost.id));
+    auto& resources = *world.GetServer<engine::Resources>();
+    engine::GameObject& figure =
+        resources.Instantiate(world, *resources.FindTemplate("Market/Preview/Figure"));
+    std::vector<engine::Color> before;
+    for (const engine::MeshRenderer* r : Renderers(figure)) {
+        before.push_back(r->material.color);
+    }
+    EXPECT_FALSE(SkinPaint::ApplyEquipped(inventory, figure));
+    std::vector<engine::Color> after;
+    for (const engine::MeshRenderer* r : Renderers(figure)) {
+        after.push_back(r->material.color);
+    }
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(SkinPaint::ApplyEquipped(Inventory(), figure)) << "nothing equipped";
 }
 
 constexpr uint32_t kPriceA = 100;
