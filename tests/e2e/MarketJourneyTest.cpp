@@ -27,6 +27,7 @@
 #include "game/race/Character.h"
 #include "game/ui/UI.h"
 #include "game/ui/windows/ConfirmationWindow.h"
+#include "game/ui/windows/TestPlayWindow.h"
 #include "game/ui/windows/market/MarketUI.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TrustedTimeServer.h"
@@ -232,6 +233,19 @@ TEST_F(MarketJourneyTest, ClosingTheConfirmationBuysNothingAndTheEquippedTileIsS
     EXPECT_EQ(market.Section(0)->transform().parent()->childCount(), 2);
     EXPECT_EQ(market.Section(0)->Items().size(), 7U);
     EXPECT_EQ(market.ActiveSection(), 0);
+}
+
+TEST_F(MarketJourneyTest, TheDeveloperTestWindowOpensTheMarketToo) {
+    game::UI::ShowWindow<game::TestPlayWindow>();
+    ASSERT_TRUE(WaitFor("TestPlayWindow/Panel/Market"));
+    driver->Click("TestPlayWindow/Panel/Market");
+    Frames(30);
+    EXPECT_EQ(game::UI::Controller().GetWindow<game::TestPlayWindow>(), nullptr);
+    auto* market = game::UI::Controller().GetWindow<game::MarketUI>();
+    ASSERT_NE(market, nullptr);
+    EXPECT_TRUE(market->IsVisible());
+    EXPECT_EQ(market->SectionsCount(), 2);
+    EXPECT_TRUE(driver->IsShown("MarketUI/Body/TabsContainer/Tab1"));
 }
 
 TEST_F(MarketJourneyTest, ABuffLevelBoughtOnTheMainScreenSurvivesARestart) {

@@ -1,14 +1,10 @@
 #include "game/ui/windows/MainWindow.h"
 
-#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/resources/TypeRegistry.h"
 #include "game/base/Settings.h"
-#include "game/economy/Market.h"
-#include "game/persist/Save.h"
-#include "game/ui/UI.h"
 #include "game/ui/windows/LevelFlow.h"
 #include "game/ui/windows/market/MarketUI.h"
 #include "game/ui/windows/widgets/PointerEventTrigger.h"
@@ -70,20 +66,14 @@ void MainWindow::SyncLevelNumber() {
 }
 
 void MainWindow::OpenMarket() {
-    ILevelFlow* flow = LevelFlow::CurrentOrNull();
-    Configs* configs = flow != nullptr ? flow->GameConfigs() : nullptr;
-    if (configs == nullptr) {
-        Log::Info("There is no game configuration to build the market from");
+    MarketUI* screen = MarketUI::ShowShop();
+    if (screen == nullptr) {
         return;
     }
-    auto market = std::make_unique<Market>(*configs, kMarketConfig, Save::Inventory());
-    MarketUI* screen = UI::GetOrCreateWindow<MarketUI>();
-    screen->SetMarket(std::move(market));
     // The market covers the whole screen and its preview looks through to what lies behind:
     // the main screen steps aside until it closes.
     Hide();
     screen->OnClose.Subscribe(*this, [this](Window&) { Show(); });
-    screen->Show();
 }
 
 void MainWindow::OpenSettings() {

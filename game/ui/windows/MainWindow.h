@@ -20,8 +20,6 @@ namespace game {
 // the game yet, its button logs that.
 class MainWindow final : public ParameterlessWindow {
 public:
-    static constexpr const char* kMarketConfig = "@market/market";
-
     void Play();
     // The caption's "INDEX": the completed levels + 1.
     void SyncLevelNumber();

@@ -10,7 +10,11 @@
 #include "engine/ui/RectTransform.h"
 #include "game/base/Assets.h"
 #include "game/base/NullReferenceError.h"
+#include "game/persist/Save.h"
+#include "game/ui/UI.h"
+#include "game/ui/windows/LevelFlow.h"
 #include "game/ui/windows/market/MarketSectionFactory.h"
+#include "game/util/Log.h"
 
 namespace game {
 
@@ -62,6 +66,20 @@ void MarketUI::OnInit() {
     if (engine::Button* button = _closeButton.get()) {
         button->onClick.Subscribe(*this, [this] { Close(); });
     }
+}
+
+MarketUI* MarketUI::ShowShop() {
+    ILevelFlow* flow = LevelFlow::CurrentOrNull();
+    Configs* configs = flow != nullptr ? flow->GameConfigs() : nullptr;
+    if (configs == nullptr) {
+        Log::Info("There is no game configuration to build the market from");
+        return nullptr;
+    }
+    auto market = std::make_unique<Market>(*configs, kMarketConfig, Save::Inventory());
+    MarketUI* screen = UI::GetOrCreateWindow<MarketUI>();
+    screen->SetMarket(std::move(market));
+    screen->Show();
+    return screen;
 }
 
 void MarketUI::SetMarket(Market& market) {

@@ -24,6 +24,12 @@ public:
     static constexpr std::string_view kPreviewContainerPath =
         "UI/ItemPreviews/ItemPreviewContainer";
 
+    static constexpr const char* kMarketConfig = "@market/market";
+
+    // The screen on a market of "@market/market" over the player's inventory, shown; none
+    // (logged) when the running session has no configuration.
+    static MarketUI* ShowShop();
+
     void SetMarket(Market& market);
     // SetMarket on a market the screen keeps for its own life (the main screen's shop).
     void SetMarket(std::unique_ptr<Market> market);
