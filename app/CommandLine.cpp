@@ -154,6 +154,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                    "With --frames: write the last frame as a PNG FILE (needs a render driver "
                    "that draws)")
         ->type_name("FILE");
+    cli.add_option("--press", line.host.presses,
+                   "Once started, press the UI element at PATH (\"MainWindow/PlayButton\"); "
+                   "repeat for a sequence of presses, a third of a second apart")
+        ->type_name("PATH");
     auto* dumpSave =
         cli.add_option("--dump-save", line.dumpSaveFile,
                        "Print the save FILE (default: the save in the data directory) as JSON "

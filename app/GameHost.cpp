@@ -6,6 +6,7 @@
 #include "app/QuitSignals.h"
 #include "engine/platform/EngineLog.h"
 #include "engine/render/RenderServer.h"
+#include "engine/ui/testing/UiDriver.h"
 #include "game/core/G.h"
 #include "game/core/GameRace.h"
 #include "game/ui/windows/settings/ScreenByName.h"
@@ -62,6 +63,7 @@ bool GameHost::Step(float dt) {
     if (lastFrame && !_options.screenshot.empty()) {
         RequestScreenshot();
     }
+    PressNext();
     world().Step(dt);
     if (_failed || _game->sceneBuildFailed() || StartUpFailed()) {
         _failed = true;
@@ -86,6 +88,28 @@ void GameHost::OpenScreenOnceStarted() {
     if (!game::ScreenByName::Open(_options.screen)) {
         engine::EngineLog::Error("No screen named " + _options.screen);
     }
+}
+
+void GameHost::PressNext() {
+    static constexpr int64_t kFramesBetweenPresses = 20;
+    if (_nextPress >= _options.presses.size() || StartUpFailed() || !_root ||
+        !_root->StartUpDone()) {
+        return;
+    }
+    const int64_t frame = world().frameCount();
+    if (_nextPressFrame < 0) {
+        _nextPressFrame = frame + kFramesBetweenPresses;
+    }
+    if (frame < _nextPressFrame) {
+        return;
+    }
+    const std::string& path = _options.presses[_nextPress++];
+    try {
+        engine::UiDriver(world()).Click(path);
+    } catch (const std::exception& e) {
+        engine::EngineLog::Error("--press " + path + ": " + e.what());
+    }
+    _nextPressFrame = frame + kFramesBetweenPresses;
 }
 
 void GameHost::RequestScreenshot() {

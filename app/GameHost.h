@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
@@ -24,6 +25,9 @@ struct HostOptions {
     std::optional<int64_t> frames;     // run this many frames, then quit
     std::filesystem::path screenshot;  // with frames: the last frame as PNG; empty: none
     std::string screen;  // opened over the main screen once the game has started; empty: none
+    // UI paths pressed one after another once start-up is done, a short pause apart, so a
+    // screenshot can show a screen the player reaches by tapping.
+    std::vector<std::string> presses;
 };
 
 // One run of the game: the world the builder makes, the first scene, the frame loop.
@@ -56,6 +60,7 @@ public:
                                                const char* argv0);
 
 private:
+    void PressNext();
     void RequestScreenshot();
     void OpenScreenOnceStarted();
     // The game root gave up its start-up (a missing or damaged configuration bundle, ...).
@@ -71,6 +76,8 @@ private:
     bool _screenOpened = false;
     // The game root once found: searching the scenes for it every frame cost more than the game.
     engine::Ref<game::G> _root;
+    size_t _nextPress = 0;
+    int64_t _nextPressFrame = -1;
 };
 
 }  // namespace app

@@ -9,9 +9,11 @@
 #include "game/core/FinishTrigger.h"
 #include "game/core/LevelScreens.h"
 #include "game/core/Session.h"
+#include "game/persist/Save.h"
 #include "game/race/Character.h"
 #include "game/race/CharacterMovement.h"
 #include "game/race/CharacterView.h"
+#include "game/ui/windows/market/SkinPaint.h"
 
 namespace game {
 
@@ -62,6 +64,7 @@ void Level::Init() {
     CameraManager::Init();
     CameraManager::SetTarget(&Player->transform(), true);
     CameraManager::Activate(CameraTypeEnum::START);
+    SkinPaint::ApplyEquipped(Save::Inventory(), Player->gameObject());
     Player->SetAction(Character::Action::Running);
     Bot->SetAction(Character::Action::Running);
     _playerStartPosition = Player->transform().position();

@@ -9,6 +9,7 @@
 #include "game/base/Settings.h"
 #include "game/ui/UI.h"
 #include "game/ui/windows/LevelFlow.h"
+#include "game/ui/windows/market/MarketUI.h"
 #include "game/ui/windows/settings/BackNavigation.h"
 #include "game/ui/windows/settings/SettingsWindow.h"
 #include "game/ui/windows/widgets/PointerEventTrigger.h"
@@ -78,7 +79,14 @@ void MainWindow::SyncLevelNumber() {
 }
 
 void MainWindow::OpenMarket() {
-    Log::Info("The market screen is not in this build yet");
+    MarketUI* screen = MarketUI::ShowShop();
+    if (screen == nullptr) {
+        return;
+    }
+    // The market covers the whole screen and its preview looks through to what lies behind:
+    // the main screen steps aside until it closes.
+    Hide();
+    screen->OnClose.Subscribe(*this, [this](Window&) { Show(); });
 }
 
 void MainWindow::OpenSettings() {

@@ -16,7 +16,7 @@ namespace game {
 // The screen before the race ("UI/Windows/MainWindow"): the level caption, the play button,
 // the shop and settings buttons and the buff section. Play hides it and launches the race; it
 // is only hidden, so every level build shows the same instance again and refreshes the caption.
-// The market screen is not in the game yet: its button logs that. Settings opens the settings.
+// The shop button opens the market screen on "@market/market"; settings opens the settings.
 class MainWindow final : public ParameterlessWindow {
 public:
     void Play();

@@ -9,6 +9,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/windows/LoseWindow.h"
 #include "game/ui/windows/WinWindow.h"
+#include "game/ui/windows/market/MarketUI.h"
 #include "game/util/Log.h"
 
 namespace game {
@@ -18,7 +19,8 @@ void TestPlayWindow::Describe(engine::TypeBuilder& t) {
         .Field("winButton", &TestPlayWindow::winButton)
         .Field("chestWindow", &TestPlayWindow::chestWindow)
         .Field("offline", &TestPlayWindow::offline)
-        .Field("daily", &TestPlayWindow::daily);
+        .Field("daily", &TestPlayWindow::daily)
+        .Field("market", &TestPlayWindow::market);
 }
 
 void TestPlayWindow::OnInit() {
@@ -36,6 +38,7 @@ void TestPlayWindow::OnInit() {
     wire(chestWindow, &TestPlayWindow::ShowChests);
     wire(offline, &TestPlayWindow::ShowOffline);
     wire(daily, &TestPlayWindow::ShowDaily);
+    wire(market, &TestPlayWindow::ShowMarket);
 }
 
 void TestPlayWindow::ShowLose() {
@@ -60,6 +63,10 @@ void TestPlayWindow::ShowOffline() {
     const int coins = world().random().Range(0, kMaxOfflineCoins + 1);
     Log::Info("The offline reward screen is not in this build yet (" + std::to_string(coins) +
               " coins)");
+}
+
+void TestPlayWindow::ShowMarket() {
+    MarketUI::ShowShop();
 }
 
 void TestPlayWindow::ShowDaily() {

@@ -26,6 +26,8 @@ public:
     void ShowChests();
     void ShowOffline();
     void ShowDaily();
+    // The market screen, as the main screen's shop button opens it.
+    void ShowMarket();
 
     static void Describe(engine::TypeBuilder& t);
 
@@ -35,6 +37,7 @@ private:
     engine::Ref<engine::Button> chestWindow;
     engine::Ref<engine::Button> offline;
     engine::Ref<engine::Button> daily;
+    engine::Ref<engine::Button> market;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "game/autogen/Enums.h"
 #include "game/ui/windows/CheatsHotkeys.h"
 #include "game/ui/windows/CoinsCounterWindow.h"
+#include "game/ui/windows/ConfirmationWindow.h"
 #include "game/ui/windows/DeveloperAdsWindow.h"
 #include "game/ui/windows/JoystickWindow.h"
 #include "game/ui/windows/LevelProgressWindow.h"
@@ -15,6 +16,12 @@
 #include "game/ui/windows/WinWindow.h"
 #include "game/ui/windows/buffs/BuffPresenter.h"
 #include "game/ui/windows/buffs/BuffSection.h"
+#include "game/ui/windows/market/ItemPreviewers.h"
+#include "game/ui/windows/market/MarketUI.h"
+#include "game/ui/windows/market/ShopItemUI.h"
+#include "game/ui/windows/market/ShopPageUI.h"
+#include "game/ui/windows/market/ShopTab.h"
+#include "game/ui/windows/market/SkinPaint.h"
 #include "game/ui/windows/rewards/BaseRewardSection.h"
 #include "game/ui/windows/rewards/LevelRewardFiller.h"
 #include "game/ui/windows/rewards/LevelRewardSection.h"
@@ -59,7 +66,15 @@ void RegisterUiWindowsTypes(engine::TypeRegistry& registry) {
         .Register<JoystickWindow>("JoystickWindow")
         .Register<SliderControlWindow>("SliderControlWindow")
         .Register<TestPlayWindow>("TestPlayWindow")
-        .Register<CheatsHotkeys>("CheatsHotkeys");
+        .Register<CheatsHotkeys>("CheatsHotkeys")
+        .Register<MarketUI>("MarketUI")
+        .Register<ShopTab>("ShopTab")
+        .Register<ShopPageUI>("ShopPageUI")
+        .Register<ShopItemUI>("ShopItemUI")
+        .Register<ConsumableItemPreviewer>("ConsumableItemPreviewer")
+        .Register<SkinItemPreviewer>("SkinItemPreviewer")
+        .Register<SkinPaint>("SkinPaint")
+        .Register<ConfirmationWindow>("ConfirmationWindow");
     RegisterSettingsTypes(registry);
 }
 
