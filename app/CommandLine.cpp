@@ -14,6 +14,7 @@
 #include "engine/haptics/HapticsDrivers.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/RenderDrivers.h"
+#include "game/ui/windows/TestPlayWindow.h"
 
 namespace app {
 
@@ -94,6 +95,7 @@ struct Raw {
     std::string audioDriver;
     std::string hapticsDriver;
     std::string timeServer;
+    std::string openWindow;
 };
 
 }  // namespace
@@ -166,6 +168,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                    "rewards")
         ->type_name("URL");
 
+    std::string screens;
+    for (const std::string_view name : game::TestPlayWindow::kScreens) {
+        screens += (screens.empty() ? "" : ", ") + std::string(name);
+    }
+    cli.add_option(
+           "--open-window", raw.openWindow,
+           "Once the game has started, open the screen NAME over the main screen (" + screens + ")")
+        ->type_name("NAME");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -186,7 +197,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
           std::pair{"--render-driver", &raw.renderDriver},
           std::pair{"--audio-driver", &raw.audioDriver},
           std::pair{"--haptics-driver", &raw.hapticsDriver},
-          std::pair{"--time-server", &raw.timeServer}}) {
+          std::pair{"--time-server", &raw.timeServer},
+          std::pair{"--open-window", &raw.openWindow}}) {
         if (value->rfind("--", 0) == 0) {
             throw UsageError(std::string(option) + " needs a value");
         }
@@ -249,6 +261,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         throw UsageError("--screenshot needs --frames N: it captures the last frame");
     }
     line.host.screenshot = raw.screenshot;
+    if (!raw.openWindow.empty()) {
+        const auto& names = game::TestPlayWindow::kScreens;
+        if (std::find(names.begin(), names.end(), raw.openWindow) == names.end()) {
+            throw UsageError("--open-window knows no screen \"" + raw.openWindow + "\"; it opens " +
+                             screens);
+        }
+    }
+    line.host.openWindow = raw.openWindow;
     world.paths =
         line.dataDir.empty() ? engine::Paths::Default() : engine::Paths::InDirectory(line.dataDir);
 

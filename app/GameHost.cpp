@@ -8,6 +8,7 @@
 #include "engine/render/RenderServer.h"
 #include "game/core/G.h"
 #include "game/core/GameRace.h"
+#include "game/ui/windows/TestPlayWindow.h"
 
 namespace app {
 
@@ -62,6 +63,7 @@ bool GameHost::Step(float dt) {
         RequestScreenshot();
     }
     world().Step(dt);
+    OpenAskedWindow();
     if (_failed || _game->sceneBuildFailed() || StartUpFailed()) {
         _failed = true;
         return false;
@@ -74,6 +76,20 @@ bool GameHost::StartUpFailed() {
         _root = _game->world().FindObjectOfType<game::G>(true);
     }
     return _root && !_root->StartUpError().empty();
+}
+
+void GameHost::OpenAskedWindow() {
+    if (_windowOpened || _options.openWindow.empty() || !_root || !_root->StartUpDone()) {
+        return;
+    }
+    _windowOpened = true;
+    try {
+        if (!game::TestPlayWindow::OpenScreen(_options.openWindow)) {
+            engine::EngineLog::Error("Cannot open the screen " + _options.openWindow);
+        }
+    } catch (const std::exception& e) {
+        engine::EngineLog::Error("Cannot open the screen " + _options.openWindow + ": " + e.what());
+    }
 }
 
 void GameHost::RequestScreenshot() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
@@ -22,6 +23,7 @@ struct HostOptions {
     game::GameWorldOptions world;
     std::optional<int64_t> frames;     // run this many frames, then quit
     std::filesystem::path screenshot;  // with frames: the last frame as PNG; empty: none
+    std::string openWindow;            // a screen opened once start-up is done; empty: none
 };
 
 // One run of the game: the world the builder makes, the first scene, the frame loop.
@@ -55,6 +57,8 @@ public:
 
 private:
     void RequestScreenshot();
+    // Opens the screen the command line asked for, once the game has started.
+    void OpenAskedWindow();
     // The game root gave up its start-up (a missing or damaged configuration bundle, ...).
     bool StartUpFailed();
     // The world the options ask for. When no render driver was named and no window can be
@@ -67,6 +71,7 @@ private:
     bool _failed = false;
     // The game root once found: searching the scenes for it every frame cost more than the game.
     engine::Ref<game::G> _root;
+    bool _windowOpened = false;
 };
 
 }  // namespace app

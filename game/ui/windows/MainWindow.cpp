@@ -6,6 +6,7 @@
 #include "engine/resources/TypeRegistry.h"
 #include "game/base/Settings.h"
 #include "game/ui/windows/LevelFlow.h"
+#include "game/ui/windows/rewards/RewardsMenu.h"
 #include "game/ui/windows/widgets/PointerEventTrigger.h"
 #include "game/util/Log.h"
 
@@ -21,6 +22,7 @@ void MainWindow::Describe(engine::TypeBuilder& t) {
 
 void MainWindow::OnInit() {
     WirePlayButton();
+    RewardsMenu::AttachTo(gameObject());
     if (engine::Button* shop = _shopButton.get()) {
         shop->gameObject().SetActive(Settings::SHOP_ENABLE);
         shop->onClick.Subscribe(*this, [this] { OpenMarket(); });
