@@ -11,6 +11,7 @@
 #include "game/persist/Save.h"
 #include "game/ui/UI.h"
 #include "game/ui/windows/CoinsCounterWindow.h"
+#include "game/ui/windows/rewards/RewardButtonReveal.h"
 #include "game/ui/windows/rewards/RewardCoinsFlight.h"
 #include "game/ui/windows/rewards/RewardTexts.h"
 
@@ -42,6 +43,9 @@ void DailyWindow::OnShow(DailyReward* const& dailyReward) {
     _canPowerAmount = _dailyReward->GetItemForTheDay(_dailyReward->DayIndex()).canMultiplie;
     if (TimerRewardButtonsSection* section = _rewardSection.get()) {
         section->Show();
+        if (auto* reveal = section->gameObject().GetComponent<RewardButtonReveal>()) {
+            reveal->SetEnabled(_canPowerAmount);
+        }
         section->Begin();
         if (!_canPowerAmount) {
             section->HideRewardButton();
