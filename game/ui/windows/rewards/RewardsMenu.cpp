@@ -42,6 +42,9 @@ RewardsMenu* RewardsMenu::AttachTo(engine::GameObject& mainWindow) {
     if (!HasButtons()) {
         return nullptr;
     }
+    if (RewardsMenu* attached = mainWindow.GetComponentInChildren<RewardsMenu>(true)) {
+        return attached;
+    }
     RewardsMenu* menu =
         Assets::Create(Assets::Load<RewardsMenu>(kTemplate), &mainWindow.transform());
     menu->gameObject().SetActive(true);
