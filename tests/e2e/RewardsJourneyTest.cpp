@@ -286,6 +286,12 @@ TEST_F(RewardsJourneyTest, WinsFillTheLevelRewardUntilItsItemIsTakenAndKeysOpenC
             Frame();
         }
         EXPECT_TRUE(LevelRewardWorking()) << "the win screen did not fill the bar";
+        EXPECT_FALSE(driver->Get("WinWindow/Panel/LevelReward/IconsFillBar/BackgroundImg")
+                         .gameObject()
+                         .GetComponent<engine::Image>()
+                         ->sprite()
+                         .empty())
+            << "the bar shows no picture of its item";
         for (int i = 0; i < 60 * 10 && !Shown<game::ItemRewardWindow>() && !WinButtonsUp(); ++i) {
             Frame();
         }

@@ -11,6 +11,13 @@
 namespace game {
 
 void LevelRewardSection::OnCreate() {
+    FindFiller();
+}
+
+void LevelRewardSection::FindFiller() {
+    if (_filler) {
+        return;
+    }
     std::vector<LevelRewardFiller*> fillers;
     gameObject().GetComponentsInChildren(fillers, true);
     for (LevelRewardFiller* filler : fillers) {
@@ -22,6 +29,7 @@ void LevelRewardSection::OnCreate() {
 }
 
 void LevelRewardSection::Init(std::string_view alias) {
+    FindFiller();
     _progression.reset();
     ILevelFlow* flow = LevelFlow::CurrentOrNull();
     Configs* configs = flow != nullptr ? flow->GameConfigs() : nullptr;

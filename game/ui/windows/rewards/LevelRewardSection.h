@@ -32,6 +32,9 @@ public:
     void OnCreate() override;
 
 private:
+    // The win screen initialises the section before it first shows it, that is before this
+    // object's own creation has run: the fill bar is also looked up then.
+    void FindFiller();
     void OnFillCompleted();
 
     bool _isWorking = false;

@@ -150,6 +150,20 @@ TEST_F(LevelRewardSectionTest, AnItemWindowAnswerOutsideTheEnumerationIsAnErrorN
     EXPECT_FALSE(Save::Inventory().IsPurchasedItem(2004));
 }
 
+TEST_F(LevelRewardSectionTest, TheBarShowsTheItemsHiddenPictureBehindItsOpenOne) {
+    UI::GetOrCreateWindow<WinWindow>()->gameObject().SetActive(true);
+    rewards.saved.ChangeItemWithProgress(2004, 45);
+    section->Init(WinWindow::kLevelRewardAlias);
+    const auto sprite = [this](const char* child) {
+        return driver.Get(std::string("WinWindow/Panel/LevelReward/IconsFillBar/") + child)
+            .gameObject()
+            .GetComponent<engine::Image>()
+            ->sprite();
+    };
+    EXPECT_EQ(sprite("BackgroundImg"), "UI/LevelReward/HiddenSprinter");
+    EXPECT_EQ(sprite("FilledImg"), "UI/LevelReward/Sprinter");
+}
+
 TEST_F(LevelRewardSectionTest, WithoutTheGamesDataThereIsNoReward) {
     rewards.configs = nullptr;
     section->Init(WinWindow::kLevelRewardAlias);
