@@ -14,7 +14,7 @@
 #include "engine/haptics/HapticsDrivers.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/RenderDrivers.h"
-#include "game/ui/windows/settings/ScreenByName.h"
+#include "game/ui/windows/ScreenByName.h"
 
 namespace app {
 

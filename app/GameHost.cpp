@@ -9,7 +9,7 @@
 #include "engine/ui/testing/UiDriver.h"
 #include "game/core/G.h"
 #include "game/core/GameRace.h"
-#include "game/ui/windows/settings/ScreenByName.h"
+#include "game/ui/windows/ScreenByName.h"
 
 namespace app {
 
@@ -85,8 +85,12 @@ void GameHost::OpenScreenOnceStarted() {
         return;
     }
     _screenOpened = true;
-    if (!game::ScreenByName::Open(_options.screen)) {
-        engine::EngineLog::Error("No screen named " + _options.screen);
+    try {
+        if (!game::ScreenByName::Open(_options.screen)) {
+            engine::EngineLog::Error("No screen named " + _options.screen);
+        }
+    } catch (const std::exception& e) {
+        engine::EngineLog::Error("Cannot open the screen " + _options.screen + ": " + e.what());
     }
 }
 

@@ -19,6 +19,7 @@
 #include "game/ui/windows/MainWindow.h"
 #include "game/ui/windows/SwitchWindow.h"
 #include "game/ui/windows/WinWindow.h"
+#include "game/ui/windows/rewards/ItemRewardWindow.h"
 
 namespace game {
 namespace {
@@ -298,6 +299,11 @@ void Autoplayer::OnWin() {
     if (_acted || time().unscaledTime - _screenSince < kLookSeconds) {
         return;
     }
+    if (auto* item = UI::Controller().GetWindow<ItemRewardWindow>();
+        item != nullptr && item->IsVisible()) {
+        AnswerItemReward(*item);
+        return;
+    }
     auto* win = UI::Controller().GetWindow<WinWindow>();
     TimerRewardButtonsSection* section = win->RewardButtons();
     if (section == nullptr || !section->gameObject().activeInHierarchy()) {
@@ -315,6 +321,21 @@ void Autoplayer::OnWin() {
     } else if (!*_takeReward || !patient) {
         _answer = "";
         _acted = Click(*win, section->skipButton()->button()->gameObject());
+    }
+}
+
+void Autoplayer::AnswerItemReward(const ItemRewardWindow& item) {
+    // A filled level reward is always worth its advertisement; it is refused only when none
+    // comes.
+    const RewardButtonsSection* section = item.RewardButtonsSection();
+    if (section == nullptr) {
+        return;
+    }
+    const engine::Component* reward = section->RewardButton();
+    if (RewardReady(item, reward)) {
+        Click(item, reward->gameObject());
+    } else if (time().unscaledTime - _screenSince >= kRewardPatienceSeconds) {
+        Click(item, section->skipButton()->button()->gameObject());
     }
 }
 

@@ -20,6 +20,7 @@ class World;
 namespace game {
 
 class G;
+class ItemRewardWindow;
 class RaceAutopilot;
 class Window;
 
@@ -78,6 +79,7 @@ private:
     void OnMain();
     void OnRace();
     void OnWin();
+    void AnswerItemReward(const ItemRewardWindow& item);
     void OnLose();
     void OnLevelEnded(EnumLevelResult result);
     void PressSwitch(CharacterAction action);

@@ -180,4 +180,9 @@ LevelReward* Session::LevelRewardState() {
     return &Save::Progress().LevelReward();
 }
 
+TimeRewards* Session::GameTimeRewards() {
+    G* root = G::Instance();
+    return root != nullptr ? &root->TimeRewards() : nullptr;
+}
+
 }  // namespace game

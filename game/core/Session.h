@@ -65,6 +65,7 @@ public:
     Configs* GameConfigs() override;
     const BuffSettings* GameBuffs() const override;
     LevelReward* LevelRewardState() override;
+    TimeRewards* GameTimeRewards() override;
 
 private:
     engine::Routine BuildLevelRoutine();

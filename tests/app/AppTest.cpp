@@ -158,7 +158,8 @@ TEST_F(AppTest, UsageErrorsSayWhatIsWrongInOneLineAndExitWith2) {
          "--time-server must be an http:// or https:// URL, not \"ftp://example.com/\""},
         {"--time-server --headless", "--time-server needs a value"},
         {"--screen MarketWindow",
-         "--screen must be one of SettingsWindow, LanguageWindow, GDPRWindow, not "
+         "--screen must be one of SettingsWindow, LanguageWindow, GDPRWindow, TestPlayWindow, "
+         "WinWindow, LoseWindow, ChestsWindow, OfflineWindow, DailyWindow, ItemRewardWindow, not "
          "\"MarketWindow\""},
         {"--screen --headless", "--screen needs a value"},
     };

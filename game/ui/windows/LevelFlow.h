@@ -5,6 +5,7 @@ namespace game {
 class BuffSettings;
 class Configs;
 class LevelReward;
+class TimeRewards;
 
 // What the level-flow screens ask of the running session and its level: the screens sit below
 // the game root in the layer order, so they reach the session through this interface, which the
@@ -36,6 +37,8 @@ public:
     virtual Configs* GameConfigs() { return nullptr; }
     virtual const BuffSettings* GameBuffs() const { return nullptr; }
     virtual LevelReward* LevelRewardState() { return nullptr; }
+    // The daily and offline rewards the reward screens hand out; none where the session has none.
+    virtual TimeRewards* GameTimeRewards() { return nullptr; }
 };
 
 // The current world's level flow. Install and Uninstall are the session's; the screens read it.

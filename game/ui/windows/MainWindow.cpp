@@ -10,6 +10,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/windows/LevelFlow.h"
 #include "game/ui/windows/market/MarketUI.h"
+#include "game/ui/windows/rewards/RewardsMenu.h"
 #include "game/ui/windows/settings/BackNavigation.h"
 #include "game/ui/windows/settings/SettingsWindow.h"
 #include "game/ui/windows/widgets/PointerEventTrigger.h"
@@ -27,6 +28,7 @@ void MainWindow::Describe(engine::TypeBuilder& t) {
 
 void MainWindow::OnInit() {
     WirePlayButton();
+    RewardsMenu::AttachTo(gameObject());
     if (engine::Button* shop = _shopButton.get()) {
         shop->gameObject().SetActive(Settings::SHOP_ENABLE);
         shop->onClick.Subscribe(*this, [this] { OpenMarket(); });

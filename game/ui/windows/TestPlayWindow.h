@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
 #include "game/ui/Window.h"
@@ -11,9 +14,10 @@ class TypeBuilder;
 namespace game {
 
 // A developer window ("UI/Windows/TestPlayWindow") that opens the result and reward screens
-// directly; nothing in the game opens it. Each button closes it first. The chests, offline
-// and daily screens are not in the game yet: their buttons prepare what those screens would
-// get (three fresh keys, a random offline amount) and log that the screen is missing.
+// directly; in developer builds the main screen's reward buttons open it, and the command line
+// (--screen) in any build. Each button
+// closes it first. The chests screen gets three fresh keys and a new grid, the offline screen a
+// random amount, the daily screen the game's calendar (switched off, the button logs that).
 class TestPlayWindow final : public ParameterlessWindow {
 public:
     static constexpr int kTestKeys = 3;
@@ -28,6 +32,17 @@ public:
     void ShowDaily();
     // The market screen, as the main screen's shop button opens it.
     void ShowMarket();
+
+    // The first item of the level reward's record, offered as if its bar were full.
+    static void ShowItemReward();
+
+    // Shows the window named, as a developer asks on the command line: this one, or a screen
+    // its buttons open ("WinWindow", "LoseWindow", "ChestsWindow", "OfflineWindow",
+    // "DailyWindow", "ItemRewardWindow"). False for any other name.
+    static bool OpenScreen(std::string_view name);
+    static constexpr std::array<std::string_view, 7> kScreens = {
+        "TestPlayWindow", "WinWindow",   "LoseWindow",      "ChestsWindow",
+        "OfflineWindow",  "DailyWindow", "ItemRewardWindow"};
 
     static void Describe(engine::TypeBuilder& t);
 

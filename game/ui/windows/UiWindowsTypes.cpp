@@ -23,9 +23,17 @@
 #include "game/ui/windows/market/ShopTab.h"
 #include "game/ui/windows/market/SkinPaint.h"
 #include "game/ui/windows/rewards/BaseRewardSection.h"
+#include "game/ui/windows/rewards/ChestView.h"
+#include "game/ui/windows/rewards/ChestsWindow.h"
+#include "game/ui/windows/rewards/DailyRewardView.h"
+#include "game/ui/windows/rewards/DailyWindow.h"
+#include "game/ui/windows/rewards/ItemRewardWindow.h"
+#include "game/ui/windows/rewards/LevelProgression.h"
 #include "game/ui/windows/rewards/LevelRewardFiller.h"
 #include "game/ui/windows/rewards/LevelRewardSection.h"
+#include "game/ui/windows/rewards/OfflineWindow.h"
 #include "game/ui/windows/rewards/RewardButtonReveal.h"
+#include "game/ui/windows/rewards/RewardsMenu.h"
 #include "game/ui/windows/settings/SettingsTypes.h"
 #include "game/ui/windows/widgets/Joystick.h"
 #include "game/ui/windows/widgets/LocalizedText.h"
@@ -56,6 +64,14 @@ void RegisterUiWindowsTypes(engine::TypeRegistry& registry) {
         .Register<RewardButtonReveal>("RewardButtonReveal")
         .Register<LevelRewardFiller>("LevelRewardFiller")
         .Register<LevelRewardSection>("LevelRewardSection")
+        .Register<DailyRewardView>("DailyRewardView")
+        .Register<DailyWindow>("DailyWindow")
+        .Register<OfflineWindow>("OfflineWindow")
+        .Register<ChestView>("ChestView")
+        .Register<ChestsWindow>("ChestsWindow")
+        .Register<ItemRewardWindow>("ItemRewardWindow")
+        .Register<LevelProgression>("LevelProgression")
+        .Register<RewardsMenu>("RewardsMenu")
         .Register<BuffPresenter>("BuffPresenter")
         .Register<BuffSection>("BuffSection")
         .Register<MainWindow>("MainWindow")

@@ -33,9 +33,19 @@ void LevelRewardFiller::Describe(engine::TypeBuilder& t) {
 }
 
 void LevelRewardFiller::OnCreate() {
-    _backgroundImage = FindIn<engine::Image>(transform(), "BackgroundImg");
-    _fillingImage = FindIn<engine::Image>(transform(), "FilledImg");
-    _progressText = FindIn<engine::Text>(transform(), "ProgressText");
+    FindParts();
+}
+
+void LevelRewardFiller::FindParts() {
+    if (!_backgroundImage) {
+        _backgroundImage = FindIn<engine::Image>(transform(), "BackgroundImg");
+    }
+    if (!_fillingImage) {
+        _fillingImage = FindIn<engine::Image>(transform(), "FilledImg");
+    }
+    if (!_progressText) {
+        _progressText = FindIn<engine::Text>(transform(), "ProgressText");
+    }
 }
 
 std::string LevelRewardFiller::ProgressLabel(float progress) {
@@ -43,6 +53,7 @@ std::string LevelRewardFiller::ProgressLabel(float progress) {
 }
 
 void LevelRewardFiller::SetItem(const ConfLevelRewardItem& item, float startProgress) {
+    FindParts();
     _startProgress = startProgress;
     if (engine::Image* background = _backgroundImage.get()) {
         background->SetSprite(item.hidedPreviewIcon);

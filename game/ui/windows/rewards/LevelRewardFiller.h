@@ -32,6 +32,9 @@ public:
     static void Describe(engine::TypeBuilder& t);
 
 private:
+    // The section hands over its item before this object's own creation has run (the win
+    // screen's first showing), so the parts are also looked up on first use.
+    void FindParts();
     engine::Routine Fill(float from, float to);
     void ShowProgress(float progress);
 

@@ -15,8 +15,8 @@ void RewardButtonReveal::OnCreate() {
             if (_reveal) {
                 StopRoutine(_reveal);
             }
-            _reveal =
-                gameObject().activeInHierarchy() ? StartRoutine(Reveal()) : engine::RoutineHandle{};
+            _reveal = gameObject().activeInHierarchy() && enabled() ? StartRoutine(Reveal())
+                                                                    : engine::RoutineHandle{};
         });
     }
 }

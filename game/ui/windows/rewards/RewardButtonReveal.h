@@ -15,7 +15,9 @@ namespace game {
 // the section's template that, _delay seconds after each Begin(), shows the button, waits
 // until an advertisement is ready (the button shows its loading look meanwhile) and then runs
 // the button's reward routine (the multiplier's countdown). The owner's own hiding within
-// the delay (the lose screen's HideRewardButton) is therefore only for the first moment.
+// the delay (the lose screen's HideRewardButton) is therefore only for the first moment. An
+// owner that offers no advertisement at all (a daily gift that cannot be multiplied) disables
+// the binding before Begin().
 class RewardButtonReveal : public engine::Component {
 public:
     void OnCreate() override;

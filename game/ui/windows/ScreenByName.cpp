@@ -1,6 +1,7 @@
-#include "game/ui/windows/settings/ScreenByName.h"
+#include "game/ui/windows/ScreenByName.h"
 
 #include "game/ui/UI.h"
+#include "game/ui/windows/TestPlayWindow.h"
 #include "game/ui/windows/settings/GDPRWindow.h"
 #include "game/ui/windows/settings/LanguageWindow.h"
 #include "game/ui/windows/settings/SettingsWindow.h"
@@ -8,7 +9,9 @@
 namespace game {
 
 std::vector<std::string> ScreenByName::Names() {
-    return {"SettingsWindow", "LanguageWindow", "GDPRWindow"};
+    std::vector<std::string> names{"SettingsWindow", "LanguageWindow", "GDPRWindow"};
+    names.insert(names.end(), TestPlayWindow::kScreens.begin(), TestPlayWindow::kScreens.end());
+    return names;
 }
 
 bool ScreenByName::Open(std::string_view name) {
@@ -19,7 +22,7 @@ bool ScreenByName::Open(std::string_view name) {
     } else if (name == "GDPRWindow") {
         UI::ShowWindow<SettingsWindow>()->OpenInformationWindow();
     } else {
-        return false;
+        return TestPlayWindow::OpenScreen(name);
     }
     return true;
 }
