@@ -15,6 +15,7 @@
 #include "game/ui/windows/WinWindow.h"
 #include "game/ui/windows/buffs/BuffPresenter.h"
 #include "game/ui/windows/buffs/BuffSection.h"
+#include "game/ui/windows/loot/LootTypes.h"
 #include "game/ui/windows/rewards/BaseRewardSection.h"
 #include "game/ui/windows/rewards/LevelRewardFiller.h"
 #include "game/ui/windows/rewards/LevelRewardSection.h"
@@ -59,6 +60,7 @@ void RegisterUiWindowsTypes(engine::TypeRegistry& registry) {
         .Register<SliderControlWindow>("SliderControlWindow")
         .Register<TestPlayWindow>("TestPlayWindow")
         .Register<CheatsHotkeys>("CheatsHotkeys");
+    RegisterLootTypes(registry);
 }
 
 }  // namespace game

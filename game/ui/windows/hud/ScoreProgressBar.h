@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/ui/windows/hud/ColorGradient.h"
+
+namespace engine {
+class Image;
+class TypeBuilder;
+}  // namespace engine
+
+namespace game {
+
+class CharacterScore;
+
+// The bar over a racer: filled to its score's share of the maximum and coloured by it.
+class ScoreProgressBar : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder& t);
+
+    void OnUpdate() override;
+
+    engine::Ref<CharacterScore> Character;
+
+private:
+    engine::Ref<engine::Image> _fillImage;
+    ColorGradient _fillGradient;
+};
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#include "game/ui/windows/loot/LootSpawnTrigger.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/resources/TypeRegistry.h"
+#include "game/ui/windows/loot/LootSpawner.h"
+
+namespace game {
+
+void LootSpawnTrigger::Describe(engine::TypeBuilder& /*t*/) {}
+
+void LootSpawnTrigger::OnTriggerEnter(engine::Collider& other) {
+    if (_fired || !other.gameObject().CompareTag("Player")) {
+        return;
+    }
+    _fired = true;
+    if (auto* spawner = GetComponent<LootSpawner>()) {
+        spawner->Spawn();
+    }
+}
+
+}  // namespace game
