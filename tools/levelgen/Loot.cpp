@@ -17,6 +17,9 @@ using Json = nlohmann::ordered_json;
 constexpr int kMaxSpawners = 10;
 // How far before its score item a spawner stands: the coins pop up in front of the player.
 constexpr float kSpawnerLead = 4.0F;
+// How far before the finish the last spawner may stand: a coin takes up to four seconds from
+// its spawner to the counter, and every coin is to be banked with the race that dropped it.
+constexpr float kLastSpawnerBeforeFinish = 45.0F;
 
 [[noreturn]] void Fail(uint32_t id, const std::string& what) {
     throw std::invalid_argument("level " + std::to_string(id) + " loot: " + what);
@@ -27,8 +30,18 @@ struct Anchor {
     float z = 0.0F;
 };
 
-// The player's score items and arc groups, along the course.
+float FinishZ(const Json& level) {
+    for (const Json& child : level["children"]) {
+        if (child.value("name", "") == "Finish") {
+            return child["transform"]["position"][2].get<float>();
+        }
+    }
+    throw std::invalid_argument("a level without a finish has no room for loot");
+}
+
+// The player's score items and arc groups along the course, far enough from the finish.
 std::vector<Anchor> PlayerPickups(const Json& level) {
+    const float lastZ = FinishZ(level) - kLastSpawnerBeforeFinish + kSpawnerLead;
     std::vector<Anchor> out;
     for (const Json& child : level["children"]) {
         if (child.value("name", "") != "Items") {
@@ -40,7 +53,9 @@ std::vector<Anchor> PlayerPickups(const Json& level) {
                 continue;
             }
             const Json& p = item["transform"]["position"];
-            out.push_back({p[1].get<float>(), p[2].get<float>()});
+            if (p[2].get<float>() <= lastZ) {
+                out.push_back({p[1].get<float>(), p[2].get<float>()});
+            }
         }
     }
     std::sort(out.begin(), out.end(), [](const Anchor& a, const Anchor& b) { return a.z < b.z; });

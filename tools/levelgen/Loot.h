@@ -20,7 +20,8 @@ struct LootPlan {
 LootPlan ReadLootPlan(const nlohmann::json& courses, uint32_t id);
 
 // Adds the plan to a built level template: coin spawners on the player's lane just ahead of
-// evenly chosen score items (a trigger that drops the coins as the player runs through), and
+// evenly chosen score items (a trigger that drops the coins as the player runs through), none
+// in the last stretch before the finish and never more than there are items to stand by, and
 // a canvas with each racer's grade, score bar and floating changes.
 void PlaceLoot(const LootPlan& plan, nlohmann::ordered_json& level);
 

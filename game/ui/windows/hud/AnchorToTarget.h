@@ -21,6 +21,11 @@ public:
     void OnStart() override;
     void OnLateUpdate() override;
 
+    void SetOffsets(const engine::Vec3& offset, const engine::Vec3& localOffset) {
+        _offset = offset;
+        _localOffset = localOffset;
+    }
+
     engine::Ref<engine::GameObject> Target;
 
 private:

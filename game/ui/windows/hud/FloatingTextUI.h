@@ -40,6 +40,12 @@ public:
     // Labels now floating.
     int FloatingCount() const;
 
+    // Before start: the label template and where the labels start.
+    void SetFloating(const engine::TemplateRef& tpl, const engine::Vec3& offset) {
+        _floatingTpl = tpl;
+        _offset = offset;
+    }
+
     engine::Ref<CharacterScore> Character;
 
 private:

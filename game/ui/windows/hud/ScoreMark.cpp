@@ -16,6 +16,11 @@ void ScoreMark::Describe(engine::TypeBuilder& t) {
         .Field("_fillGradient", &ScoreMark::_fillGradient);
 }
 
+void ScoreMark::SetTexts(engine::Text* text, engine::Text* shadow) {
+    _text = text;
+    _textShadow = shadow;
+}
+
 std::string ScoreMark::GradeOf(int level, const std::vector<std::string>& elements) {
     if (elements.empty()) {
         return {};

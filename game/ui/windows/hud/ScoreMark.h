@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -25,6 +26,10 @@ public:
 
     // The grade of a level: the element at that index, the last one past the end, "" for none.
     static std::string GradeOf(int level, const std::vector<std::string>& elements);
+
+    void SetTexts(engine::Text* text, engine::Text* shadow);
+    void SetTextElements(std::vector<std::string> elements) { _textElements = std::move(elements); }
+    void SetFillGradient(ColorGradient gradient) { _fillGradient = std::move(gradient); }
 
     engine::Ref<CharacterScore> Character;
 

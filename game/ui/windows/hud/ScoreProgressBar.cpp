@@ -12,6 +12,10 @@ void ScoreProgressBar::Describe(engine::TypeBuilder& t) {
         .Field("_fillGradient", &ScoreProgressBar::_fillGradient);
 }
 
+void ScoreProgressBar::SetFillImage(engine::Image* image) {
+    _fillImage = image;
+}
+
 void ScoreProgressBar::OnUpdate() {
     const CharacterScore* score = Character.get();
     engine::Image* fill = _fillImage.get();

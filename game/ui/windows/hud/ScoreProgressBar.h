@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/ui/windows/hud/ColorGradient.h"
@@ -19,6 +21,9 @@ public:
     static void Describe(engine::TypeBuilder& t);
 
     void OnUpdate() override;
+
+    void SetFillImage(engine::Image* image);
+    void SetFillGradient(ColorGradient gradient) { _fillGradient = std::move(gradient); }
 
     engine::Ref<CharacterScore> Character;
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -216,6 +218,10 @@ struct SpawnCase {
     bool immediate;
     int expected;
 };
+
+void PrintTo(const SpawnCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LootSpawnerTest : public LootTest, public ::testing::WithParamInterface<SpawnCase> {
 protected:
