@@ -15,8 +15,11 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int kMaxSpawners = 10;
-// How far before its score item a spawner stands: the coins pop up in front of the player.
+// How far before its score item the gate that drops the coins stands, and how far ahead of
+// the gate the coins pop up: they hop and wait about two seconds before they fly, and should
+// still be in front of the camera by then.
 constexpr float kSpawnerLead = 4.0F;
+constexpr float kCoinsAhead = 22.0F;
 // How far before the finish the last spawner may stand: a coin takes up to four seconds from
 // its spawner to the counter, and every coin is to be banked with the race that dropped it.
 constexpr float kLastSpawnerBeforeFinish = 45.0F;
@@ -71,16 +74,22 @@ Json Vec(float x, float y, float z) {
     return Json::array({Tidy(x), Tidy(y), Tidy(z)});
 }
 
-Json Spawner(int index, const std::string& conf, const Anchor& at) {
-    return Json{
-        {"name", "CoinSpawner" + std::to_string(index)},
+// The gate on the player's lane and, further on, the spawner it sets off.
+void AddSpawner(Json& into, int index, const std::string& conf, const Anchor& at) {
+    const std::string n = std::to_string(index);
+    into.push_back(Json{
+        {"name", "CoinGate" + n},
         {"layer", "Pickup"},
         {"transform", {{"position", Vec(kPlayerLane, at.y, at.z - kSpawnerLead)}}},
         {"components",
          Json::array(
              {Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec(1.6F, 2.4F, 0.6F)}},
-              Json{{"type", "LootSpawner"}, {"_confPath", conf}},
-              Json{{"type", "LootSpawnTrigger"}}})}};
+              Json{{"type", "LootSpawnTrigger"}, {"_spawner", "Loot/CoinSpawner" + n}}})}});
+    into.push_back(
+        Json{{"name", "CoinSpawner" + n},
+             {"transform",
+              {{"position", Vec(kPlayerLane, at.y + 0.5F, at.z - kSpawnerLead + kCoinsAhead)}}},
+             {"components", Json::array({Json{{"type", "LootSpawner"}, {"_confPath", conf}}})}});
 }
 
 Json Rect(const Json& position, const Json& size) {
@@ -227,7 +236,7 @@ void PlaceLoot(const LootPlan& plan, nlohmann::ordered_json& level) {
         // Spread over the course: the k-th of n takes the pickup at the middle of its share.
         const auto at =
             static_cast<size_t>((2 * k + 1) * pickups.size() / (2 * static_cast<size_t>(n)));
-        spawners.push_back(Spawner(k + 1, plan.conf, pickups[at]));
+        AddSpawner(spawners, k + 1, plan.conf, pickups[at]);
     }
     if (!spawners.empty()) {
         level["children"].push_back(Json{{"name", "Loot"}, {"children", std::move(spawners)}});

@@ -311,6 +311,12 @@ void LootBase::OnMoveStart() {
     }
     _startPos = transform().position();
     _hasAim = false;
+    // A screen flight starts where the coin was on screen and keeps to it while the camera
+    // runs on with the racer; a start fixed in the world would soon be behind the camera.
+    _startSeen.reset();
+    if (const engine::Camera* camera = engine::Camera::Main(world())) {
+        _startSeen = camera->transform().InverseTransformPoint(_startPos);
+    }
     OnMoveStarted.Raise();
     if (_targetType != MoveTargetType::UI) {
         return;
@@ -364,10 +370,12 @@ void LootBase::ScreenMoveStep(float t) {
         return;
     }
     const engine::WindowSize screen = camera->TargetSize();
+    const engine::Vec3 from =
+        _startSeen ? camera->transform().TransformPoint(*_startSeen) : _startPos;
     const engine::Vec3 start =
-        camera->ViewportToWorldPoint(camera->WorldToViewportPoint(_startPos, screen), screen);
+        camera->ViewportToWorldPoint(camera->WorldToViewportPoint(from, screen), screen);
     const engine::Vec3 v = TargetViewportPoint(*camera);
-    const float depth = camera->transform().InverseTransformPoint(_startPos).z;
+    const float depth = camera->transform().InverseTransformPoint(from).z;
     const engine::Vec3 end = camera->ViewportToWorldPoint({v.x, v.y, depth}, screen);
     transform().SetPosition(Lerp(start, end, t));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -138,6 +140,7 @@ private:
     mutable bool _hasAim = false;
     mutable engine::Vec3 _lastViewport{0.0F};
     mutable bool _hasViewport = false;
+    std::optional<engine::Vec3> _startSeen;  // the start in the main camera's frame
 };
 
 }  // namespace game

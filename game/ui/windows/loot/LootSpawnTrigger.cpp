@@ -7,14 +7,17 @@
 
 namespace game {
 
-void LootSpawnTrigger::Describe(engine::TypeBuilder& /*t*/) {}
+void LootSpawnTrigger::Describe(engine::TypeBuilder& t) {
+    t.Field("_spawner", &LootSpawnTrigger::_spawner);
+}
 
 void LootSpawnTrigger::OnTriggerEnter(engine::Collider& other) {
     if (_fired || !other.gameObject().CompareTag("Player")) {
         return;
     }
     _fired = true;
-    if (auto* spawner = GetComponent<LootSpawner>()) {
+    LootSpawner* spawner = _spawner ? _spawner.get() : GetComponent<LootSpawner>();
+    if (spawner != nullptr) {
         spawner->Spawn();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Collider;
@@ -9,8 +10,11 @@ class TypeBuilder;
 
 namespace game {
 
-// Drops the coins of the LootSpawner beside it the first time the player runs through its
-// trigger volume; the bot passes through without a coin.
+class LootSpawner;
+
+// Drops the coins of a LootSpawner (its own, unless it names one further down the track) the
+// first time the player runs through its trigger volume; the bot passes through without a
+// coin.
 class LootSpawnTrigger : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder& t);
@@ -20,6 +24,7 @@ public:
     bool fired() const { return _fired; }
 
 private:
+    engine::Ref<LootSpawner> _spawner;
     bool _fired = false;
 };
 

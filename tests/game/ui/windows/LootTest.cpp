@@ -74,6 +74,28 @@ TEST_F(LootCoinTest, ACounterCoinFliesIntoTheCounterAndIsCreditedExactlyOnce) {
     EXPECT_EQ(flow.earned, 3);
 }
 
+TEST_F(LootCoinTest, AScreenFlightKeepsToTheCameraAsItRunsOnWithTheRacer) {
+    LootCoin& coin = MakeCoin();
+    coin.transform().SetPosition({0.5F, 0.0F, 6.0F});
+    coin.SetAutoMove(false);
+    Frames(1);
+    engine::Vec3 seen{0.0F};  // as the camera sees the coin when it arrives
+    coin.OnTaken.Subscribe(
+        [&] { seen = MainCamera().WorldToViewportPoint(coin.transform().position()); });
+    coin.MoveToTarget();
+    engine::Transform& camera = MainCamera().transform();
+    for (int i = 0; i < 75; ++i) {  // the camera runs 9 units on, past the coin's start
+        camera.SetPosition(camera.position() + engine::Vec3(0.0F, 0.0F, 0.12F));
+        Frames(1);
+    }
+    ASSERT_EQ(flow.added, 1);
+    const engine::Vec3 target = CounterViewportPoint(*counter);
+    EXPECT_NEAR(seen.x, target.x, 1e-3F);
+    EXPECT_NEAR(seen.y, target.y, 1e-3F);
+    // At the depth it started from (the camera had run one step on when the flight began).
+    EXPECT_NEAR(seen.z, 6.0F - 0.12F, 1e-3F);
+}
+
 TEST_F(LootCoinTest, ACoinWorthNothingStillRefreshesTheCounterButCreditsNothing) {
     flow.earned = 7;
     LootCoin& coin = MakeCoin();
