@@ -19,6 +19,7 @@ void ScoreMark::Describe(engine::TypeBuilder& t) {
 void ScoreMark::SetTexts(engine::Text* text, engine::Text* shadow) {
     _text = text;
     _textShadow = shadow;
+    _shownLevel = -1;
 }
 
 std::string ScoreMark::GradeOf(int level, const std::vector<std::string>& elements) {
@@ -35,6 +36,10 @@ void ScoreMark::OnUpdate() {
         return;
     }
     const int level = score->Level();
+    if (level == _shownLevel) {
+        return;
+    }
+    _shownLevel = level;
     const std::string grade = GradeOf(level, _textElements);
     if (engine::Text* shadow = _textShadow.get()) {
         shadow->SetText(grade);

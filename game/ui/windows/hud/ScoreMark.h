@@ -28,7 +28,10 @@ public:
     static std::string GradeOf(int level, const std::vector<std::string>& elements);
 
     void SetTexts(engine::Text* text, engine::Text* shadow);
-    void SetTextElements(std::vector<std::string> elements) { _textElements = std::move(elements); }
+    void SetTextElements(std::vector<std::string> elements) {
+        _textElements = std::move(elements);
+        _shownLevel = -1;
+    }
     void SetFillGradient(ColorGradient gradient) { _fillGradient = std::move(gradient); }
 
     engine::Ref<CharacterScore> Character;
@@ -38,6 +41,7 @@ private:
     engine::Ref<engine::Text> _textShadow;
     std::vector<std::string> _textElements{"D", "C", "B", "A", "S", "SS"};
     ColorGradient _fillGradient;
+    int _shownLevel = -1;  // the texts change only with the level
 };
 
 }  // namespace game
