@@ -343,10 +343,12 @@ TEST_F(CounterWindowTest, TheCoinCameraLivesWhileTheCounterIsShownAndFilmsIntoIt
     EXPECT_EQ(camera->GetComponent<engine::Camera>()->targetTexture,
               CoinsCounterWindow::kCoinIconTexture);
     engine::Ref<engine::GameObject> alive = camera;
+    engine::Ref<CoinsCounterWindow> window = counter;
     UI::CloseWindow<CoinsCounterWindow>();
     Seconds(1.0F);
-    EXPECT_FALSE(alive);
-    EXPECT_EQ(counter->LiveCoinCamera(), nullptr);
+    EXPECT_FALSE(alive) << "the coin camera goes with the counter";
+    // A closed window may be gone too; one that is kept has let its camera go.
+    EXPECT_TRUE(!window || window->LiveCoinCamera() == nullptr);
 }
 
 TEST_F(CounterWindowTest, AnInstantSyncSetsTheLabelWithNoBumpAndNoIconAnimation) {
