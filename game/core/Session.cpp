@@ -141,6 +141,16 @@ void Session::AddEarnedCoins(int amount) {
     _earnedCoinsAmount = Saturated(int64_t{_earnedCoinsAmount} + amount);
 }
 
+engine::Transform* Session::LevelTransform() const {
+    game::Level* level = _level.get();
+    return level != nullptr ? &level->transform() : nullptr;
+}
+
+engine::Transform* Session::PlayerTransform() const {
+    game::Level* level = _level.get();
+    return level != nullptr ? level->GetPlayerTransform() : nullptr;
+}
+
 void Session::MultiplyEarnedCoins(int multiplier) {
     _earnedCoinsAmount = Saturated(int64_t{_earnedCoinsAmount} * multiplier);
 }

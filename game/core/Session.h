@@ -50,7 +50,7 @@ public:
     void Restart() override;
     void SkipLevel() override;
 
-    void AddEarnedCoins(int amount);
+    void AddEarnedCoins(int amount) override;
     int EarnedCoins() const override { return _earnedCoinsAmount; }
     void MultiplyEarnedCoins(int multiplier) override;
     // Into the inventory as COIN; a negative count puts nothing in. Back to 0 either way.
@@ -60,6 +60,8 @@ public:
     float PlayerProgress() const override;
     float BotProgress() const override;
     int CompletedLevels() const override;
+    engine::Transform* LevelTransform() const override;
+    engine::Transform* PlayerTransform() const override;
     // The game root's configuration, the buff catalogue and the player progress's level
     // reward; none before start-up has them.
     Configs* GameConfigs() override;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -53,6 +54,50 @@ std::vector<unsigned> LevelIds(const Played& played) {
     return ids;
 }
 
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+size_t Occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// The coins a level template's spawners drop on the track: each drops the shipped loot
+// record's count of one-coin pick-ups.
+unsigned TrackCoins(unsigned templateId) {
+    const std::filesystem::path source(VARNOLT_SOURCE_DIR);
+    static const std::regex count(R"("strid": "@loot/poor_spawn_coins",[^}]*"count": (\d+))");
+    std::smatch m;
+    const std::string loot = ReadText(source / "data/loot.json");
+    EXPECT_TRUE(std::regex_search(loot, m, count)) << "no loot record";
+    const unsigned perSpawner = m.empty() ? 0U : static_cast<unsigned>(std::stoul(m[1]));
+    const std::string level =
+        ReadText(source / "resources/Levels" / ("Level" + std::to_string(templateId) + ".json"));
+    return perSpawner * static_cast<unsigned>(Occurrences(level, R"("type": "LootSpawner")"));
+}
+
+// Each won level that was not multiplied banks fifteen on top of its track's coins.
+size_t PlainWinsPaidInFull(const Played& played) {
+    static const std::regex win(R"(^level \d+ id (\d+): WIN, .*coins \+(\d+)$)");
+    size_t n = 0;
+    for (const std::string& line : played.levels) {
+        std::smatch m;
+        if (std::regex_search(line, m, win)) {
+            const auto id = static_cast<unsigned>(std::stoul(m[1]));
+            EXPECT_EQ(std::stoul(m[2]), 15U + TrackCoins(id)) << line;
+            n += std::stoul(m[2]) == 15U + TrackCoins(id) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 // What a run played, without the wall-clock times that differ from run to run.
 std::string WithoutWallTimes(const std::vector<std::string>& lines) {
     static const std::regex wall(R"([0-9.]+ s wall)");
@@ -95,7 +140,7 @@ TEST_F(AutoplayTest, TwentyLevelsRunThroughTheDefaultOrderIntoGeneratedSequences
     for (unsigned i = 0; i < 12; ++i) {
         EXPECT_EQ(ids[i], i + 1) << played.levels[i];
     }
-    EXPECT_TRUE(Count(played, "coins +15") + Count(played, "(multiplied)") == 20U) << run.output;
+    EXPECT_EQ(PlainWinsPaidInFull(played) + Count(played, "(multiplied)"), 20U) << run.output;
     // The game quits as a player leaves it: the save holds the banked coins.
     EXPECT_NE(run.output.find("Saved to file"), std::string::npos) << run.output;
 }

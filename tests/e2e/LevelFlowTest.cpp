@@ -17,6 +17,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/testing/UiDriver.h"
+#include "game/autogen/ConfRecords.h"
 #include "game/core/G.h"
 #include "game/core/GameWorld.h"
 #include "game/core/Level.h"
@@ -29,6 +30,7 @@
 #include "game/race/RaceAutopilot.h"
 #include "game/ui/UI.h"
 #include "game/ui/windows/LoseWindow.h"
+#include "game/ui/windows/loot/LootSpawner.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TrustedTimeServer.h"
 
@@ -183,15 +185,23 @@ protected:
     std::unique_ptr<engine::UiDriver> driver;
 };
 
+// Fifteen for the win on top of the coins picked up on the way.
 TEST_F(LevelFlowTest, AWonLevelBanksFifteenCoinsAndAdvancesTheLevelIntoTheSave) {
     EXPECT_EQ(TextAt(kCaption), "Level 1");
     const uint32_t coinsBefore = Coins();
+    std::vector<game::LootSpawner*> spawners;
+    Level().gameObject().GetComponentsInChildren(spawners, true);
+    uint32_t trackCoins = 0;
+    for (const game::LootSpawner* spawner : spawners) {
+        trackCoins += spawner->conf() != nullptr ? spawner->conf()->count : 0;
+    }
+    ASSERT_GT(trackCoins, 0U) << "the first level drops coins on the track";
     EXPECT_GT(Race(true), 0);
     ASSERT_TRUE(WaitFor(kWinSkip));
-    EXPECT_EQ(TextAt(kWinCoins), "+15");
+    EXPECT_EQ(TextAt(kWinCoins), "+" + std::to_string(15 + trackCoins));
     driver->Click(kWinSkip);
     ASSERT_TRUE(WaitFor(kPlay));
-    EXPECT_EQ(Coins(), coinsBefore + 15);
+    EXPECT_EQ(Coins(), coinsBefore + 15 + trackCoins);
     EXPECT_FALSE(driver->IsShown(kWinCoins));
     EXPECT_EQ(TextAt(kCaption), "Level 2");
     EXPECT_EQ(Level().gameObject().name(), "Level 2");
@@ -203,7 +213,7 @@ TEST_F(LevelFlowTest, AWonLevelBanksFifteenCoinsAndAdvancesTheLevelIntoTheSave) 
     for (const auto& item : saved["inventory"]["purchased"]) {
         savedCoins += item["amount"].get<uint32_t>();
     }
-    EXPECT_EQ(savedCoins, coinsBefore + 15);
+    EXPECT_EQ(savedCoins, coinsBefore + 15 + trackCoins);
 }
 
 TEST_F(LevelFlowTest, ALostLevelDeclinedIsBuiltAgainAndASkippedOneGivesTheNext) {

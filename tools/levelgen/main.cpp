@@ -9,6 +9,7 @@
 
 #include "tools/levelgen/LevelJson.h"
 #include "tools/levelgen/LevelLayout.h"
+#include "tools/levelgen/Loot.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -21,13 +22,16 @@ int main(int argc, char** argv) {
             std::cerr << "cannot read " << argv[1] << "\n";
             return 1;
         }
-        const auto courses = levelgen::ParseCourses(nlohmann::json::parse(in));
+        const nlohmann::json document = nlohmann::json::parse(in);
+        const auto courses = levelgen::ParseCourses(document);
         const std::filesystem::path out = argv[2];
         std::filesystem::create_directories(out);
         for (const levelgen::CourseDescription& course : courses) {
             const auto file = out / ("Level" + std::to_string(course.id) + ".json");
             std::ofstream os(file, std::ios::binary | std::ios::trunc);
-            os << levelgen::FormatLevelJson(levelgen::BuildLevelTemplate(course));
+            auto level = levelgen::BuildLevelTemplate(course);
+            levelgen::PlaceLoot(levelgen::ReadLootPlan(document, course.id), level);
+            os << levelgen::FormatLevelJson(level);
             if (!os) {
                 std::cerr << "cannot write " << file << "\n";
                 return 1;

@@ -6,16 +6,62 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderServer.h"
+#include "engine/resources/Resources.h"
 #include "engine/resources/TypeRegistry.h"
 #include "game/persist/Save.h"
 #include "game/ui/Tween.h"
 #include "game/ui/windows/LevelFlow.h"
+#include "game/ui/windows/loot/CoinCamera.h"
+#include "game/ui/windows/loot/ScreenCoins.h"
 
 namespace game {
 
 void CoinsCounterWindow::Describe(engine::TypeBuilder& t) {
-    t.Field("_coinsCount", &CoinsCounterWindow::_coinsCount)
+    t.Field("_coinCameraTemplate", &CoinsCounterWindow::_coinCameraTemplate)
+        .Field("_coinsCount", &CoinsCounterWindow::_coinsCount)
         .Field("_coinCounter", &CoinsCounterWindow::_coinCounter);
+}
+
+void CoinsCounterWindow::OnInit() {
+    _screenCoins = &gameObject().AddComponent<ScreenCoins>();
+}
+
+void CoinsCounterWindow::OnShowed() {
+    CreateCoinCamera();
+}
+
+void CoinsCounterWindow::OnHidden() {
+    DestroyCoinCamera();
+}
+
+void CoinsCounterWindow::CreateCoinCamera() {
+    auto* resources = world().GetServer<engine::Resources>();
+    if (!_coinCameraTemplate || resources == nullptr || _coinCamera) {
+        return;
+    }
+    // Far from the level, so that the camera sees its coin and nothing else.
+    engine::GameObject& camera = resources->Instantiate(world(), *_coinCameraTemplate.target);
+    camera.transform().SetPosition({-1000.0F, 0.0F, 0.0F});
+    camera.transform().SetRotation(engine::Quat(1.0F, 0.0F, 0.0F, 0.0F));
+    _coinCamera = &camera;
+    _coinView = camera.GetComponentInChildren<CoinCamera>(true);
+    if (auto* render = world().GetServer<engine::RenderServer>()) {
+        render->SetRenderTexture(kCoinIconTexture, {kCoinIconPixels, kCoinIconPixels});
+        if (auto* lens = camera.GetComponentInChildren<engine::Camera>(true)) {
+            lens->targetTexture = kCoinIconTexture;
+        }
+    }
+}
+
+void CoinsCounterWindow::DestroyCoinCamera() {
+    if (engine::GameObject* camera = _coinCamera.get()) {
+        world().Destroy(*camera);
+    }
+    _coinCamera.reset();
+    _coinView.reset();
 }
 
 int32_t CoinsCounterWindow::GetCoinsCount(SyncCoinsTextType syncType) {
@@ -51,6 +97,9 @@ void CoinsCounterWindow::SetCoinsText(int32_t value) {
 void CoinsCounterWindow::SetCoinsTextWithEffects(int32_t coinsCount) {
     StartRoutine(BumpLabel());
     StartRoutine(CountTo(ShownCount(), coinsCount));
+    if (CoinCamera* icon = _coinView.get()) {
+        icon->RotateView();
+    }
 }
 
 int32_t CoinsCounterWindow::ShownCount() const {
@@ -91,9 +140,14 @@ engine::RoutineHandle CoinsCounterWindow::ShowScreenCoins() {
 }
 
 engine::Routine CoinsCounterWindow::ScreenCoinsRoutine() {
-    // The flying coins come with the coin loot; until then the burst keeps its timing (the
-    // coins would gather for a second and fly for two) with nothing to draw.
+    ScreenCoins* coins = _screenCoins.get();
+    if (coins != nullptr) {
+        coins->Init(kScreenCoinsCount);
+    }
     co_await engine::Seconds{kScreenCoinsGatherSeconds};
+    if (ScreenCoins* flying = _screenCoins.get()) {
+        flying->StartRoutine(flying->MoveCoins());
+    }
     co_await engine::Seconds{kScreenCoinsFlySeconds};
 }
 

@@ -4,28 +4,36 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/resources/Template.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/Window.h"
 #include "game/ui/windows/SyncCoinsTextType.h"
 
 namespace engine {
+class GameObject;
 class TypeBuilder;
-}
+}  // namespace engine
 
 namespace game {
 
+class CoinCamera;
+class ScreenCoins;
+
 // The always-on coin count ("UI/Windows/CoinsCounterWindow"), drawn in front of the level
 // screens. It counts up or down to a new amount over half a second with a little bump of the
-// label. The coins flying into it after a multiplied reward are not in the game yet:
-// ShowScreenCoins() runs the burst's three seconds without drawing coins, so whoever waits
-// for it waits as long as for the real flight.
+// label, and is where the coins fly to. While shown it keeps a camera of its own far from the
+// level, which films the spinning counter coin into a render texture.
 class CoinsCounterWindow final : public ParameterlessWindow {
 public:
     static constexpr float kCountingSeconds = 0.5F;
     static constexpr float kBumpSeconds = 0.1F;
     static constexpr float kScreenCoinsGatherSeconds = 1.0F;
     static constexpr float kScreenCoinsFlySeconds = 2.0F;
+    static constexpr int kScreenCoinsCount = 15;
+    // The render texture the coin camera draws into, and its size in pixels.
+    static constexpr const char* kCoinIconTexture = "CoinCounterIcon";
+    static constexpr int kCoinIconPixels = 128;
 
     int ZOrder() const override { return -4; }
     bool NeedShowBackground() const override { return false; }
@@ -42,6 +50,13 @@ public:
 
     engine::RectTransform* CoinFlyTarget() const { return _coinCounter.get(); }
     engine::Text* CoinsLabel() const { return _coinsCount.get(); }
+    ScreenCoins* Coins() const { return _screenCoins.get(); }
+    CoinCamera* CoinView() const { return _coinView.get(); }
+    engine::GameObject* LiveCoinCamera() const { return _coinCamera.get(); }
+
+    void OnInit() override;
+    void OnShowed() override;
+    void OnHidden() override;
 
     static void Describe(engine::TypeBuilder& t);
 
@@ -51,8 +66,15 @@ private:
     engine::Routine ScreenCoinsRoutine();
     int32_t ShownCount() const;
 
+    void CreateCoinCamera();
+    void DestroyCoinCamera();
+
+    engine::TemplateRef _coinCameraTemplate;
     engine::Ref<engine::Text> _coinsCount;
     engine::Ref<engine::RectTransform> _coinCounter;
+    engine::Ref<ScreenCoins> _screenCoins;
+    engine::Ref<CoinCamera> _coinView;
+    engine::Ref<engine::GameObject> _coinCamera;
 };
 
 }  // namespace game

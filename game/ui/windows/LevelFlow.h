@@ -1,5 +1,9 @@
 #pragma once
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
 class BuffSettings;
@@ -20,6 +24,7 @@ public:
     virtual void SkipLevel() = 0;
 
     virtual int EarnedCoins() const = 0;
+    virtual void AddEarnedCoins(int amount) = 0;
     virtual void MultiplyEarnedCoins(int multiplier) = 0;
     virtual void SaveEarnedCoins() = 0;
 
@@ -30,6 +35,10 @@ public:
     virtual float BotProgress() const = 0;
     // How many levels the player has won or skipped (the main screen shows one more).
     virtual int CompletedLevels() const = 0;
+    // The current level's object and its player racer, where the coins dropped in play live
+    // and what they may fly to; none while there is no level.
+    virtual engine::Transform* LevelTransform() const { return nullptr; }
+    virtual engine::Transform* PlayerTransform() const { return nullptr; }
 
     // What the economy sections of the screens read: the game's configuration, its buff
     // catalogue and the saved level reward. None where the session has them not (a flow of

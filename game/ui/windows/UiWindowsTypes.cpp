@@ -16,6 +16,7 @@
 #include "game/ui/windows/WinWindow.h"
 #include "game/ui/windows/buffs/BuffPresenter.h"
 #include "game/ui/windows/buffs/BuffSection.h"
+#include "game/ui/windows/loot/LootTypes.h"
 #include "game/ui/windows/market/ItemPreviewers.h"
 #include "game/ui/windows/market/MarketUI.h"
 #include "game/ui/windows/market/ShopItemUI.h"
@@ -92,6 +93,7 @@ void RegisterUiWindowsTypes(engine::TypeRegistry& registry) {
         .Register<SkinPaint>("SkinPaint")
         .Register<ConfirmationWindow>("ConfirmationWindow");
     RegisterSettingsTypes(registry);
+    RegisterLootTypes(registry);
 }
 
 }  // namespace game

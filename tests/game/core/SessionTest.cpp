@@ -8,10 +8,12 @@
 
 #include "GameFixture.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/autogen/ConfRecords.h"
 #include "game/core/FinishTrigger.h"
 #include "game/core/PlayerProgress.h"
 #include "game/persist/Save.h"
 #include "game/race/RaceAutopilot.h"
+#include "game/ui/windows/loot/LootSpawner.h"
 
 namespace {
 
@@ -26,6 +28,16 @@ protected:
     }
     static engine::Collider& ColliderOf(game::Character& racer) {
         return *racer.gameObject().GetComponent<engine::Collider>();
+    }
+    // The coins the current level's spawners drop on the track, each worth one.
+    int TrackCoins() {
+        std::vector<game::LootSpawner*> spawners;
+        Level().gameObject().GetComponentsInChildren(spawners, true);
+        int coins = 0;
+        for (const game::LootSpawner* spawner : spawners) {
+            coins += spawner->conf() != nullptr ? static_cast<int>(spawner->conf()->count) : 0;
+        }
+        return coins;
     }
     uint32_t Coins() {
         return game::Save::Inventory().GetConsumableItemAmount(game::EnumConsumable::COIN);
@@ -93,21 +105,24 @@ TEST_F(SessionTest, AColliderWithoutACharacterInTheFinishDoesNothing) {
     EXPECT_TRUE(results.empty());
 }
 
+// Fifteen for the win on top of the coins picked up on the way.
 TEST_F(SessionTest, AWonRaceAdvancesTheProgressBeforeTheEndEventAndPaysFifteen) {
     std::optional<uint32_t> seenByListener;
     Session().OnLevelEnded.Subscribe(
         [&](EnumLevelResult) { seenByListener = game::Save::Progress().LevelId(); });
     const uint32_t coinsBefore = Coins();
+    const int trackCoins = TrackCoins();
+    ASSERT_GT(trackCoins, 0) << "the first level drops coins on the track";
     Level().Player->gameObject().AddComponent<game::RaceAutopilot>();
     Session().LaunchLevel();
     RaceToTheEnd();
     EXPECT_EQ(results, std::vector<EnumLevelResult>{EnumLevelResult::WIN});
     EXPECT_EQ(seenByListener, 2U);
     EXPECT_EQ(game::Save::Progress().Level(), 1);
-    EXPECT_EQ(Session().EarnedCoins(), 15);
+    EXPECT_EQ(Session().EarnedCoins(), 15 + trackCoins);
     Session().MultiplyEarnedCoins(3);
     Session().SaveEarnedCoins();
-    EXPECT_EQ(Coins(), coinsBefore + 45);
+    EXPECT_EQ(Coins(), coinsBefore + 3 * static_cast<uint32_t>(15 + trackCoins));
     EXPECT_EQ(Session().EarnedCoins(), 0);
 }
 

@@ -16,6 +16,7 @@ struct FakeSessionFlow : ILevelFlow {
     void Restart() override {}
     void SkipLevel() override {}
     int EarnedCoins() const override { return 0; }
+    void AddEarnedCoins(int) override {}
     void MultiplyEarnedCoins(int) override {}
     void SaveEarnedCoins() override {}
     bool HasLevel() const override { return false; }

@@ -38,6 +38,7 @@ struct FakeLevelFlow : ILevelFlow {
         BuildLevel();
     }
     int EarnedCoins() const override { return earned; }
+    void AddEarnedCoins(int amount) override { earned += amount; }
     void MultiplyEarnedCoins(int multiplier) override { earned *= multiplier; }
     void SaveEarnedCoins() override {
         ++saved;
