@@ -241,6 +241,34 @@ TEST_F(GlSceneTest, SceneryMergedOnceItKeepsStillLooksAsItDidDrawnMeshByMesh) {
     EXPECT_GT(post.b, post.r + 40) << "the post keeps its own colour, not " << post;
 }
 
+TEST_F(GlSceneTest, AnUnlitMeshShowsItsOwnColourOnEveryFaceAndInShadowMergedOrNot) {
+    // Beside the lit box, in the shadow it casts: a lit mesh there would be dimmed twice over.
+    MeshRenderer& flat =
+        Add("Flat", MeshShape::Box, {1.2F, 0.4F, 6}, {0.8F, 0.8F, 0.8F}, {0.2F, 0.8F, 0.3F, 1});
+    flat.material.lit = false;
+    // A second one, so that the two merge into an unlit batch of their own.
+    Add("Flat too", MeshShape::Box, {-2, 0.4F, 9}, {0.8F, 0.8F, 0.8F}, {0.2F, 0.8F, 0.3F, 1})
+        .material.lit = false;
+    const auto expectOwnColour = [&](const Image& image, const char* when) {
+        for (const Vec3& point : {Vec3(1.2F, 0.8F, 6.0F), Vec3(1.2F, 0.4F, 5.6F)}) {
+            const Rgb seen = image.At(ScreenOf(point));
+            EXPECT_NEAR(seen.r, 51, 3) << when << ": " << seen;
+            EXPECT_NEAR(seen.g, 204, 3) << when << ": " << seen;
+            EXPECT_NEAR(seen.b, 76, 3) << when << ": " << seen;
+        }
+        const Rgb boxTop = image.At(ScreenOf({0, 1.0F, 6.0F}));
+        EXPECT_GT(boxTop.r, 180) << when << ": the lit box beside it keeps its sun, " << boxTop;
+        EXPECT_GT(boxTop.r, boxTop.g * 3) << when << ": " << boxTop;
+    };
+    expectOwnColour(Shoot("gl-scene-unlit"), "drawn on its own");
+    for (int i = 0; i < RenderPlan::kStillFrames; ++i) {
+        world.Step(1.0F / 60);
+    }
+    const Image merged = Shoot("gl-scene-unlit-merged");
+    EXPECT_EQ(render->drawCallsMade(), 1 + 2 + 2) << "one lit and one unlit batch";
+    expectOwnColour(merged, "after merging");
+}
+
 TEST_F(GlSceneTest, WaterIsSeenThroughTintedAndItsSurfaceMovesWithTime) {
     // A black slab on the ground under one end of the pool.
     Add("Slab", MeshShape::Box, {-2.5F, 0.05F, 9.5F}, {2, 0.1F, 2}, {0, 0, 0, 1});
