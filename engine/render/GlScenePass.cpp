@@ -80,23 +80,38 @@ in vec3 vLight;
 uniform vec3 uSunDirection;  // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform vec2 uShadowTexel;
-uniform sampler2DShadow uShadowMap;
+uniform sampler2D uShadowMap;  // depths, read texel by texel
 
-// Four filtered taps half a texel off the centre: each compares a 2x2 block, so together they
-// soften the edge over a 3x3 texel footprint.
+// One texel's vote: 1 where the surface lies no deeper than what the sun sees there.
+float Unshadowed(ivec2 texel, ivec2 size, float z) {
+    return z <= texelFetch(uShadowMap, clamp(texel, ivec2(0), size - 1), 0).r ? 1.0 : 0.0;
+}
+
+// Four bilinear compares half a texel off the centre, each over a 2x2 block, weigh the 3x3
+// texels around the pixel by (1 - f, 1, f) along each axis, f being the pixel's place inside
+// its texel. Nine plain fetches give that same sum far cheaper than four filtered compares on a
+// software GL.
 float Sunlit(vec3 normal) {
     vec3 p = vLight;
     if (p.z >= 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) {
         return 1.0;
     }
     float slope = 1.0 - max(dot(normal, uSunDirection), 0.0);
-    float z = p.z - (0.0008 + 0.002 * slope);
-    vec2 d = uShadowTexel * 0.5;
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z));
+    float z = clamp(p.z - (0.0008 + 0.002 * slope), 0.0, 1.0);
+    ivec2 size = textureSize(uShadowMap, 0);
+    vec2 q = p.xy * vec2(size);
+    vec2 g = floor(q);
+    vec2 f = q - g;
+    ivec2 c = ivec2(g);
+    vec3 wx = vec3(1.0 - f.x, 1.0, f.x);
+    vec3 wy = vec3(1.0 - f.y, 1.0, f.y);
+    float sum = 0.0;
+    for (int j = 0; j < 3; ++j) {
+        float row = wx.x * Unshadowed(c + ivec2(-1, j - 1), size, z) +
+                    wx.y * Unshadowed(c + ivec2(0, j - 1), size, z) +
+                    wx.z * Unshadowed(c + ivec2(1, j - 1), size, z);
+        sum += wy[j] * row;
+    }
     return sum * 0.25;
 }
 
@@ -227,7 +242,6 @@ GlScenePass::GlScenePass()
                      p.Uniform("uFogColor"),
                      p.Uniform("uFog"),
                      p.Uniform("uSkyColor"),
-                     p.Uniform("uShadowTexel"),
                      p.Uniform("uShadowMap")};
     }
     _depthModel = _depth->Uniform("uModel");
@@ -241,12 +255,12 @@ GlScenePass::GlScenePass()
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
                  GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Read as plain depths: the lit shaders fetch and compare the texels themselves.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
     glGenFramebuffers(1, &_shadowFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowMap, 0);
@@ -564,7 +578,6 @@ void GlScenePass::SetCameraUniforms(const CameraPass& pass, const SkySettings& s
         GlProgram::Set(u.fogColor, Rgb(sky.horizonColor));
         GlProgram::Set(u.fog, Vec2(sky.fogStart, sky.fogEnd));
         GlProgram::Set(u.skyColor, glm::mix(Rgb(sky.horizonColor), Rgb(top), 0.5F));
-        GlProgram::Set(u.shadowTexel, Vec2(1.0F / static_cast<float>(kShadowMapSize)));
         GlProgram::Set(u.shadowMap, 0);
     }
     _shadingInUse = static_cast<int>(_shadings.size()) - 1;

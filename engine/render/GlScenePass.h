@@ -60,7 +60,7 @@ private:
     enum class Shading { Unlit, Lit, Water };
     struct LitUniforms {
         int model, normalMatrix, viewProjection, lightViewProjection, time, sunDirection, sunColor,
-            ambient, eye, fogColor, fog, skyColor, shadowTexel, shadowMap;
+            ambient, eye, fogColor, fog, skyColor, shadowMap;
     };
     struct ShadingProgram {
         std::unique_ptr<GlProgram> program;
