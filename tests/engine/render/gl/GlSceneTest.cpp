@@ -7,6 +7,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -164,6 +165,39 @@ TEST_F(GlSceneTest, TheBoxShowsItsColourOverASkyAndCastsAShadowOnTheGround) {
     const Rgb lit = image.At(ScreenOf({-1.5F, 0.0F, 6.0F}));
     EXPECT_LT(shadow.luminance(), lit.luminance() * 3 / 4) << shadow << " against " << lit;
     EXPECT_NEAR(lit.r, lit.b, 12) << lit;  // grey ground stays grey
+}
+
+TEST_F(GlSceneTest, TheShadowsEdgeFadesSmoothlyIntoTheSunlitGroundWhereTheBoxPutsIt) {
+    // The box's top edge at x = 0.5, y = 1 throws its shadow's edge onto the ground at x = 1.5
+    // under a sun at 45 degrees; walk the ground across it.
+    const Image image = Shoot("gl-scene-penumbra");
+    std::vector<int> walk;
+    for (float x = 1.0F; x <= 2.0F; x += 0.01F) {
+        walk.push_back(image.At(ScreenOf({x, 0.0F, 6.2F})).luminance());
+    }
+    const int dark = walk.front();
+    const int bright = walk.back();
+    ASSERT_LT(dark, bright * 3 / 4) << "no shadow where the box should cast it";
+    const int margin = (bright - dark) / 8;
+    int between = 0;
+    size_t firstLit = walk.size();
+    for (size_t i = 0; i < walk.size(); ++i) {
+        between += walk[i] > dark + margin && walk[i] < bright - margin ? 1 : 0;
+        if (firstLit == walk.size() && walk[i] >= bright - margin) {
+            firstLit = i;
+        }
+        if (i > 0) {
+            EXPECT_GE(walk[i], walk[i - 1] - 3)
+                << "the light dips again at x = " << 1.0F + 0.01F * i;
+        }
+    }
+    EXPECT_GE(between, 3) << "a hard edge: the shadow is not filtered";
+    // The light is whole again past the edge, within the filter's reach: a texel of the 1024
+    // over the sun's box, three of them wide, stretched by the 45 degrees onto the ground.
+    const float litAt = 1.0F + 0.01F * static_cast<float>(firstLit);
+    const float texel = render->sky().shadowDistance / 1024.0F;
+    EXPECT_GT(litAt, 1.5F);
+    EXPECT_LT(litAt, 1.5F + 3.0F * texel * std::sqrt(2.0F));
 }
 
 TEST_F(GlSceneTest, ItCountsTheDrawCallsThePlanHoldsAndDrawsOnlyTheLayersAsked) {
