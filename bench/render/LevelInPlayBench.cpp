@@ -1,14 +1,19 @@
 // A shipped level raced in a GL window at the phone's 720x1280, as varnolt-levelshot shows it,
 // on whatever GL the display gives (Mesa's llvmpipe under Xvfb). Every frame is timed on its
 // own, so the counters give the median and the 99th percentile frame (milliseconds) beside
-// the mean Google Benchmark reports; drawCalls is the mean per frame.
+// the mean Google Benchmark reports; drawCalls is the mean per frame. The label names the GL
+// renderer; llvmpipeThreads is how many threads Mesa's llvmpipe rasterises on, LP_NUM_THREADS
+// when set, else one per CPU up to its limit of 16. This benchmark sets neither.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -47,6 +52,13 @@ double Percentile(std::vector<double> values, double p) {
     return values[at];
 }
 
+double LlvmpipeThreads() {
+    if (const char* set = std::getenv("LP_NUM_THREADS")) {
+        return std::atof(set);
+    }
+    return std::min(16U, std::thread::hardware_concurrency());
+}
+
 class FrameTimes {
 public:
     explicit FrameTimes(benchmark::State& state) { _ms.reserve(state.max_iterations); }
@@ -64,6 +76,9 @@ public:
             _ms.empty() ? 0.0 : static_cast<double>(_drawCalls) / static_cast<double>(_ms.size());
         state.counters["width"] = render.windowSize().width;
         state.counters["height"] = render.windowSize().height;
+        state.counters["llvmpipeThreads"] = LlvmpipeThreads();
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        state.SetLabel(renderer != nullptr ? renderer : "unknown GL");
     }
 
 private:

@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -20,72 +22,108 @@ namespace {
 // than anything the shadows outline at a phone's resolution, at a quarter of 2048's fill.
 constexpr int kShadowMapSize = 1024;
 
-constexpr const char* kLitVertex = R"(#version 330 core
+// The lit shaders come in three variants, each compiled with only the code it runs: a
+// software GL runs both sides of a branch for every pixel, so one shader that picked its
+// lighting by a uniform paid for water and shadows on every unlit pixel too. SUNLIT takes the
+// sun, its shadow and the ambient light; WATER adds the moving surface, the sky's reflection
+// and the highlight.
+constexpr const char* kLitVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
 in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
-uniform int uWater;
-uniform float uTime;
 out vec3 vWorld;
+out vec4 vColor;
+#ifdef SUNLIT
+uniform mat4 uLightViewProjection;
 out vec3 vNormal;
 out vec3 vLight;
-out vec4 vColor;
+#endif
+#ifdef WATER
+uniform float uTime;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+#ifdef SUNLIT
     vec3 normal = normalize(uNormalMatrix * aNormal);
-    if (uWater == 1 && normal.y > 0.5) {
+#endif
+#ifdef WATER
+    if (normal.y > 0.5) {
         // Two slow crossing swells: enough to read as water without hiding what floats on it.
         world.y += 0.07 * sin(world.x * 0.8 + uTime * 1.4) + 0.05 * sin(world.z * 0.6 - uTime);
     }
+#endif
     vWorld = world.xyz;
+#ifdef SUNLIT
     vNormal = normal;
     // The sun's projection is orthographic: w stays 1, so the map coordinates interpolate as
     // they are and the fragment needs no divide.
     vLight = (uLightViewProjection * world).xyz * 0.5 + 0.5;
+#endif
     vColor = aColor;
     gl_Position = uViewProjection * world;
 }
 )";
 
-constexpr const char* kLitFragment = R"(#version 330 core
+constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vLight;
 in vec4 vColor;
-uniform int uLit;
-uniform int uWater;
-uniform float uTime;
-uniform vec3 uSunDirection;  // towards the sun
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, end
-uniform vec3 uSkyColor;
-uniform vec2 uShadowTexel;
-uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
+#ifdef SUNLIT
+in vec3 vNormal;
+in vec3 vLight;
+uniform vec3 uSunDirection;  // towards the sun
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform sampler2D uShadowMap;  // depths, read texel by texel
 
-// Four filtered taps half a texel off the centre: each compares a 2x2 block, so together they
-// soften the edge over a 3x3 texel footprint.
+// One texel's vote: 1 where the surface lies no deeper than what the sun sees there.
+float Unshadowed(ivec2 texel, ivec2 size, float z) {
+    return z <= texelFetch(uShadowMap, clamp(texel, ivec2(0), size - 1), 0).r ? 1.0 : 0.0;
+}
+
+// Four bilinear compares half a texel off the centre, each over a 2x2 block, weigh the 3x3
+// texels around the pixel by (1 - f, 1, f) along each axis, f being the pixel's place inside
+// its texel. Nine plain fetches give that same sum far cheaper than four filtered compares on a
+// software GL.
 float Sunlit(vec3 normal) {
     vec3 p = vLight;
     if (p.z >= 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) {
         return 1.0;
     }
     float slope = 1.0 - max(dot(normal, uSunDirection), 0.0);
-    float z = p.z - (0.0008 + 0.002 * slope);
-    vec2 d = uShadowTexel * 0.5;
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z));
+    float z = clamp(p.z - (0.0008 + 0.002 * slope), 0.0, 1.0);
+    ivec2 size = textureSize(uShadowMap, 0);
+    vec2 q = p.xy * vec2(size);
+    vec2 g = floor(q);
+    vec2 f = q - g;
+    ivec2 c = ivec2(g);
+    vec3 wx = vec3(1.0 - f.x, 1.0, f.x);
+    vec3 wy = vec3(1.0 - f.y, 1.0, f.y);
+    float sum = 0.0;
+    for (int j = 0; j < 3; ++j) {
+        float row = wx.x * Unshadowed(c + ivec2(-1, j - 1), size, z) +
+                    wx.y * Unshadowed(c + ivec2(0, j - 1), size, z) +
+                    wx.z * Unshadowed(c + ivec2(1, j - 1), size, z);
+        sum += wy[j] * row;
+    }
     return sum * 0.25;
 }
+
+// The sun's share on a surface: nothing on a face turned away, so its shadow is never looked up.
+float Sunlight(vec3 normal) {
+    float facing = dot(normal, uSunDirection);
+    return facing > 0.0 ? facing * Sunlit(normal) : 0.0;
+}
+#endif
+#ifdef WATER
+uniform float uTime;
+uniform vec3 uSkyColor;
 
 // x to the 80th by squaring: the same highlight as pow(), without its log and exp per pixel.
 float Power80(float x) {
@@ -97,39 +135,45 @@ float Power80(float x) {
     float x64 = x32 * x32;
     return x64 * x16;
 }
-
-// The sun's share on a surface: nothing on a face turned away, so its shadow is never looked up.
-float Sunlight(vec3 normal) {
-    float facing = dot(normal, uSunDirection);
-    return facing > 0.0 ? facing * Sunlit(normal) : 0.0;
-}
+#endif
 
 void main() {
-    vec3 normal = normalize(vNormal);
     vec3 color = vColor.rgb;
     float alpha = vColor.a;
     vec3 fromEye = vWorld - uEye;
     float distance = length(fromEye);
-    if (uWater == 1) {
-        vec3 toEye = -fromEye / distance;
-        if (normal.y > 0.5) {
-            normal = normalize(vec3(0.12 * cos(vWorld.x * 1.7 + uTime * 1.9), 1.0,
-                                    0.12 * cos(vWorld.z * 1.3 - uTime * 1.5)));
-        }
-        float facing = 1.0 - max(dot(normal, toEye), 0.0);
-        float fresnel = facing * facing * facing;
-        color = color * (uAmbient + uSunColor * Sunlight(normal));
-        color = mix(color, uSkyColor, 0.55 * fresnel);
-        vec3 halfway = normalize(uSunDirection + toEye);
-        color += uSunColor * Power80(max(dot(normal, halfway), 0.0)) * 0.6;
-        alpha = clamp(alpha + 0.35 * fresnel, 0.0, 1.0);
-    } else if (uLit == 1) {
-        color = color * (uAmbient + uSunColor * Sunlight(normal));
+#ifdef SUNLIT
+    vec3 normal = normalize(vNormal);
+#endif
+#ifdef WATER
+    vec3 toEye = -fromEye / distance;
+    if (normal.y > 0.5) {
+        normal = normalize(vec3(0.12 * cos(vWorld.x * 1.7 + uTime * 1.9), 1.0,
+                                0.12 * cos(vWorld.z * 1.3 - uTime * 1.5)));
     }
+    float facing = 1.0 - max(dot(normal, toEye), 0.0);
+    float fresnel = facing * facing * facing;
+    color = color * (uAmbient + uSunColor * Sunlight(normal));
+    color = mix(color, uSkyColor, 0.55 * fresnel);
+    vec3 halfway = normalize(uSunDirection + toEye);
+    color += uSunColor * Power80(max(dot(normal, halfway), 0.0)) * 0.6;
+    alpha = clamp(alpha + 0.35 * fresnel, 0.0, 1.0);
+#elif defined(SUNLIT)
+    color = color * (uAmbient + uSunColor * Sunlight(normal));
+#endif
     float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), alpha);
 }
 )";
+
+// The defines that pick each variant's code, in the order of GlScenePass::Shading.
+constexpr std::array<const char*, 3> kShadingDefines = {"", "#define SUNLIT\n",
+                                                        "#define SUNLIT\n#define WATER\n"};
+constexpr std::array<const char*, 3> kShadingNames = {"unlit", "lit", "water"};
+
+std::string Variant(const char* defines, const char* body) {
+    return std::string("#version 330 core\n") + defines + body;
+}
 
 constexpr const char* kDepthVertex = R"(#version 330 core
 in vec3 aPosition;
@@ -177,27 +221,29 @@ Vec3 Rgb(const Color& c) {
 }  // namespace
 
 GlScenePass::GlScenePass()
-    : _lit(std::make_unique<GlProgram>("lit", kLitVertex, kLitFragment)),
-      _depth(std::make_unique<GlProgram>("shadow", kDepthVertex, kDepthFragment)),
+    : _depth(std::make_unique<GlProgram>("shadow", kDepthVertex, kDepthFragment)),
       _sky(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)),
       _particles(std::make_unique<GlParticlePass>()) {
-    const GlProgram& p = *_lit;
-    _u = {p.Uniform("uModel"),
-          p.Uniform("uNormalMatrix"),
-          p.Uniform("uViewProjection"),
-          p.Uniform("uLightViewProjection"),
-          p.Uniform("uLit"),
-          p.Uniform("uWater"),
-          p.Uniform("uTime"),
-          p.Uniform("uSunDirection"),
-          p.Uniform("uSunColor"),
-          p.Uniform("uAmbient"),
-          p.Uniform("uEye"),
-          p.Uniform("uFogColor"),
-          p.Uniform("uFog"),
-          p.Uniform("uSkyColor"),
-          p.Uniform("uShadowTexel"),
-          p.Uniform("uShadowMap")};
+    for (size_t i = 0; i < _shadings.size(); ++i) {
+        ShadingProgram& shading = _shadings[i];
+        shading.program = std::make_unique<GlProgram>(
+            kShadingNames[i], Variant(kShadingDefines[i], kLitVertex).c_str(),
+            Variant(kShadingDefines[i], kLitFragment).c_str());
+        const GlProgram& p = *shading.program;
+        shading.u = {p.Uniform("uModel"),
+                     p.Uniform("uNormalMatrix"),
+                     p.Uniform("uViewProjection"),
+                     p.Uniform("uLightViewProjection"),
+                     p.Uniform("uTime"),
+                     p.Uniform("uSunDirection"),
+                     p.Uniform("uSunColor"),
+                     p.Uniform("uAmbient"),
+                     p.Uniform("uEye"),
+                     p.Uniform("uFogColor"),
+                     p.Uniform("uFog"),
+                     p.Uniform("uSkyColor"),
+                     p.Uniform("uShadowMap")};
+    }
     _depthModel = _depth->Uniform("uModel");
     _depthLightViewProjection = _depth->Uniform("uLightViewProjection");
     _skyInverse = _sky->Uniform("uInverseViewProjection");
@@ -209,12 +255,12 @@ GlScenePass::GlScenePass()
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
                  GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Read as plain depths: the lit shaders fetch and compare the texels themselves.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
     glGenFramebuffers(1, &_shadowFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowMap, 0);
@@ -480,22 +526,9 @@ int GlScenePass::DrawCamera(const CameraPass& pass, const SkySettings& sky, floa
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
-    _lit->Use();
-    _litSet = _waterSet = -1;
-    GlProgram::Set(_u.viewProjection, viewProjection);
-    GlProgram::Set(_u.lightViewProjection, pass.lightViewProjection);
-    GlProgram::Set(_u.time, time);
-    GlProgram::Set(_u.sunDirection, -glm::normalize(sky.sunDirection));
-    GlProgram::Set(_u.sunColor, Rgb(sky.sunColor));
-    GlProgram::Set(_u.ambient, Rgb(sky.ambientColor));
-    GlProgram::Set(_u.eye, pass.eye);
-    GlProgram::Set(_u.fogColor, Rgb(sky.horizonColor));
-    GlProgram::Set(_u.fog, Vec2(sky.fogStart, sky.fogEnd));
-    GlProgram::Set(_u.skyColor, glm::mix(Rgb(sky.horizonColor), Rgb(top), 0.5F));
-    GlProgram::Set(_u.shadowTexel, Vec2(1.0F / static_cast<float>(kShadowMapSize)));
+    SetCameraUniforms(pass, sky, time, viewProjection);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
-    GlProgram::Set(_u.shadowMap, 0);
     for (const DrawItem& item : pass.opaque) {
         DrawMesh(item);
     }
@@ -513,7 +546,7 @@ int GlScenePass::DrawCamera(const CameraPass& pass, const SkySettings& sky, floa
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++calls;
         glDepthFunc(GL_LESS);
-        _lit->Use();
+        _shadingInUse = -1;
     }
 
     glEnable(GL_BLEND);
@@ -529,31 +562,52 @@ int GlScenePass::DrawCamera(const CameraPass& pass, const SkySettings& sky, floa
     return calls + static_cast<int>(pass.opaque.size() + pass.blended.size());
 }
 
-void GlScenePass::SetFlags(int lit, int water) {
-    if (lit != _litSet) {
-        GlProgram::Set(_u.lit, lit);
-        _litSet = lit;
+void GlScenePass::SetCameraUniforms(const CameraPass& pass, const SkySettings& sky, float time,
+                                    const Mat4& viewProjection) {
+    const Color& top = pass.camera->backgroundColor;
+    for (ShadingProgram& shading : _shadings) {
+        const LitUniforms& u = shading.u;
+        shading.program->Use();
+        GlProgram::Set(u.viewProjection, viewProjection);
+        GlProgram::Set(u.lightViewProjection, pass.lightViewProjection);
+        GlProgram::Set(u.time, time);
+        GlProgram::Set(u.sunDirection, -glm::normalize(sky.sunDirection));
+        GlProgram::Set(u.sunColor, Rgb(sky.sunColor));
+        GlProgram::Set(u.ambient, Rgb(sky.ambientColor));
+        GlProgram::Set(u.eye, pass.eye);
+        GlProgram::Set(u.fogColor, Rgb(sky.horizonColor));
+        GlProgram::Set(u.fog, Vec2(sky.fogStart, sky.fogEnd));
+        GlProgram::Set(u.skyColor, glm::mix(Rgb(sky.horizonColor), Rgb(top), 0.5F));
+        GlProgram::Set(u.shadowMap, 0);
     }
-    if (water != _waterSet) {
-        GlProgram::Set(_u.water, water);
-        _waterSet = water;
+    _shadingInUse = static_cast<int>(_shadings.size()) - 1;
+}
+
+const GlScenePass::LitUniforms& GlScenePass::UseShading(Shading shading) {
+    const auto index = static_cast<int>(shading);
+    if (index != _shadingInUse) {
+        _shadings[static_cast<size_t>(index)].program->Use();
+        _shadingInUse = index;
     }
+    return _shadings[static_cast<size_t>(index)].u;
 }
 
 void GlScenePass::DrawMesh(const DrawItem& item) {
     const GpuMesh& gpu = GpuOf(item);
     if (item.batch != nullptr) {
         // Already in world space, coloured per vertex.
-        GlProgram::Set(_u.model, Mat4(1.0F));
-        GlProgram::Set(_u.normalMatrix, glm::mat3(1.0F));
-        SetFlags(item.batch->lit ? 1 : 0, 0);
+        const LitUniforms& u = UseShading(item.batch->lit ? Shading::Lit : Shading::Unlit);
+        GlProgram::Set(u.model, Mat4(1.0F));
+        GlProgram::Set(u.normalMatrix, glm::mat3(1.0F));
     } else {
         const Material& m = item.renderer->material;
-        GlProgram::Set(_u.model, item.model);
-        GlProgram::Set(_u.normalMatrix, glm::inverseTranspose(glm::mat3(item.model)));
+        const LitUniforms& u = UseShading(m.water ? Shading::Water
+                                          : m.lit ? Shading::Lit
+                                                  : Shading::Unlit);
+        GlProgram::Set(u.model, item.model);
+        GlProgram::Set(u.normalMatrix, glm::inverseTranspose(glm::mat3(item.model)));
         const Color color = m.blended() ? m.color : Color(Vec3(m.color), 1.0F);
         glVertexAttrib4f(2, color.r, color.g, color.b, color.a);
-        SetFlags(m.lit ? 1 : 0, m.water ? 1 : 0);
     }
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);

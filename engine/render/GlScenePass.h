@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -55,6 +56,17 @@ private:
         WindowSize size;
     };
 
+    // How a mesh's pixels are lit, each by a program of its own.
+    enum class Shading { Unlit, Lit, Water };
+    struct LitUniforms {
+        int model, normalMatrix, viewProjection, lightViewProjection, time, sunDirection, sunColor,
+            ambient, eye, fogColor, fog, skyColor, shadowMap;
+    };
+    struct ShadingProgram {
+        std::unique_ptr<GlProgram> program;
+        LitUniforms u{};
+    };
+
     struct GpuBatch {
         GpuMesh gpu;
         uint64_t revision = 0;
@@ -70,23 +82,21 @@ private:
     int DrawShadowMap(const CameraPass& pass);
     int DrawCamera(const CameraPass& pass, const SkySettings& sky, float time);
     void DrawMesh(const DrawItem& item);
-    void SetFlags(int lit, int water);
+    void SetCameraUniforms(const CameraPass& pass, const SkySettings& sky, float time,
+                           const Mat4& viewProjection);
+    // Makes shading's program current, unless it already is.
+    const LitUniforms& UseShading(Shading shading);
 
-    std::unique_ptr<GlProgram> _lit;
+    std::array<ShadingProgram, 3> _shadings;
     std::unique_ptr<GlProgram> _depth;
     std::unique_ptr<GlProgram> _sky;
     std::unique_ptr<GlParticlePass> _particles;
-    struct LitUniforms {
-        int model, normalMatrix, viewProjection, lightViewProjection, lit, water, time,
-            sunDirection, sunColor, ambient, eye, fogColor, fog, skyColor, shadowTexel, shadowMap;
-    } _u{};
     int _depthModel = -1;
     int _depthLightViewProjection = -1;
     int _skyInverse = -1;
     int _skyTop = -1;
     int _skyHorizon = -1;
-    int _litSet = -1;  // the flags the lit program holds, so a draw sets only what changes
-    int _waterSet = -1;
+    int _shadingInUse = -1;  // none: some other program is current
     uint32_t _emptyVao = 0;
     uint32_t _shadowFramebuffer = 0;
     uint32_t _shadowMap = 0;

@@ -7,6 +7,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -166,6 +167,39 @@ TEST_F(GlSceneTest, TheBoxShowsItsColourOverASkyAndCastsAShadowOnTheGround) {
     EXPECT_NEAR(lit.r, lit.b, 12) << lit;  // grey ground stays grey
 }
 
+TEST_F(GlSceneTest, TheShadowsEdgeFadesSmoothlyIntoTheSunlitGroundWhereTheBoxPutsIt) {
+    // The box's top edge at x = 0.5, y = 1 throws its shadow's edge onto the ground at x = 1.5
+    // under a sun at 45 degrees; walk the ground across it.
+    const Image image = Shoot("gl-scene-penumbra");
+    std::vector<int> walk;
+    for (float x = 1.0F; x <= 2.0F; x += 0.01F) {
+        walk.push_back(image.At(ScreenOf({x, 0.0F, 6.2F})).luminance());
+    }
+    const int dark = walk.front();
+    const int bright = walk.back();
+    ASSERT_LT(dark, bright * 3 / 4) << "no shadow where the box should cast it";
+    const int margin = (bright - dark) / 8;
+    int between = 0;
+    size_t firstLit = walk.size();
+    for (size_t i = 0; i < walk.size(); ++i) {
+        between += walk[i] > dark + margin && walk[i] < bright - margin ? 1 : 0;
+        if (firstLit == walk.size() && walk[i] >= bright - margin) {
+            firstLit = i;
+        }
+        if (i > 0) {
+            EXPECT_GE(walk[i], walk[i - 1] - 3)
+                << "the light dips again at x = " << 1.0F + 0.01F * i;
+        }
+    }
+    EXPECT_GE(between, 3) << "a hard edge: the shadow is not filtered";
+    // The light is whole again past the edge, within the filter's reach: a texel of the 1024
+    // over the sun's box, three of them wide, stretched by the 45 degrees onto the ground.
+    const float litAt = 1.0F + 0.01F * static_cast<float>(firstLit);
+    const float texel = render->sky().shadowDistance / 1024.0F;
+    EXPECT_GT(litAt, 1.5F);
+    EXPECT_LT(litAt, 1.5F + 3.0F * texel * std::sqrt(2.0F));
+}
+
 TEST_F(GlSceneTest, ItCountsTheDrawCallsThePlanHoldsAndDrawsOnlyTheLayersAsked) {
     box->gameObject().SetLayer(Layers::kWater);
     world.Step(1.0F / 60);
@@ -239,6 +273,34 @@ TEST_F(GlSceneTest, SceneryMergedOnceItKeepsStillLooksAsItDidDrawnMeshByMesh) {
     EXPECT_GT(merged.At(ScreenOf({0, 1.0F, 6.0F})).r, 180) << "the box keeps its own colour";
     const Rgb post = merged.At(ScreenOf({-2, 0.75F, 7.7F}));
     EXPECT_GT(post.b, post.r + 40) << "the post keeps its own colour, not " << post;
+}
+
+TEST_F(GlSceneTest, AnUnlitMeshShowsItsOwnColourOnEveryFaceAndInShadowMergedOrNot) {
+    // Beside the lit box, in the shadow it casts: a lit mesh there would be dimmed twice over.
+    MeshRenderer& flat =
+        Add("Flat", MeshShape::Box, {1.2F, 0.4F, 6}, {0.8F, 0.8F, 0.8F}, {0.2F, 0.8F, 0.3F, 1});
+    flat.material.lit = false;
+    // A second one, so that the two merge into an unlit batch of their own.
+    Add("Flat too", MeshShape::Box, {-2, 0.4F, 9}, {0.8F, 0.8F, 0.8F}, {0.2F, 0.8F, 0.3F, 1})
+        .material.lit = false;
+    const auto expectOwnColour = [&](const Image& image, const char* when) {
+        for (const Vec3& point : {Vec3(1.2F, 0.8F, 6.0F), Vec3(1.2F, 0.4F, 5.6F)}) {
+            const Rgb seen = image.At(ScreenOf(point));
+            EXPECT_NEAR(seen.r, 51, 3) << when << ": " << seen;
+            EXPECT_NEAR(seen.g, 204, 3) << when << ": " << seen;
+            EXPECT_NEAR(seen.b, 76, 3) << when << ": " << seen;
+        }
+        const Rgb boxTop = image.At(ScreenOf({0, 1.0F, 6.0F}));
+        EXPECT_GT(boxTop.r, 180) << when << ": the lit box beside it keeps its sun, " << boxTop;
+        EXPECT_GT(boxTop.r, boxTop.g * 3) << when << ": " << boxTop;
+    };
+    expectOwnColour(Shoot("gl-scene-unlit"), "drawn on its own");
+    for (int i = 0; i < RenderPlan::kStillFrames; ++i) {
+        world.Step(1.0F / 60);
+    }
+    const Image merged = Shoot("gl-scene-unlit-merged");
+    EXPECT_EQ(render->drawCallsMade(), 1 + 2 + 2) << "one lit and one unlit batch";
+    expectOwnColour(merged, "after merging");
 }
 
 TEST_F(GlSceneTest, WaterIsSeenThroughTintedAndItsSurfaceMovesWithTime) {
