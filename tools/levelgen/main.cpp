@@ -9,6 +9,7 @@
 
 #include "tools/levelgen/LevelJson.h"
 #include "tools/levelgen/LevelLayout.h"
+#include "tools/levelgen/Spectators.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -21,13 +22,16 @@ int main(int argc, char** argv) {
             std::cerr << "cannot read " << argv[1] << "\n";
             return 1;
         }
-        const auto courses = levelgen::ParseCourses(nlohmann::json::parse(in));
+        const nlohmann::json document = nlohmann::json::parse(in);
+        const auto courses = levelgen::ParseCourses(document);
         const std::filesystem::path out = argv[2];
         std::filesystem::create_directories(out);
         for (const levelgen::CourseDescription& course : courses) {
             const auto file = out / ("Level" + std::to_string(course.id) + ".json");
+            nlohmann::ordered_json level = levelgen::BuildLevelTemplate(course);
+            levelgen::AddLevelPresentation(level, course.id, document);
             std::ofstream os(file, std::ios::binary | std::ios::trunc);
-            os << levelgen::FormatLevelJson(levelgen::BuildLevelTemplate(course));
+            os << levelgen::FormatLevelJson(level);
             if (!os) {
                 std::cerr << "cannot write " << file << "\n";
                 return 1;
