@@ -37,6 +37,7 @@ public:
     const std::vector<Ref<GameObject>>& bones() const { return _bones; }
     void SetBones(std::vector<Ref<GameObject>> bones) { _bones = std::move(bones); }
     const std::vector<SkinnedPart>& parts() const { return _parts; }
+    void AddPart(GameObject* part, int bone) { _parts.push_back({part, bone}); }
 
 private:
     Ref<GameObject> _rootBone;

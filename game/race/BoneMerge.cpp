@@ -19,6 +19,10 @@ void BoneMerge::OnCreate() {
     _source = gameObject().GetComponent<engine::Skeleton>();
 }
 
+void BoneMerge::SetTarget(engine::Skeleton* target) {
+    _target = target;
+}
+
 void BoneMerge::OnStart() {
     Merge();
 }

@@ -25,6 +25,7 @@ public:
     void Merge();
 
     engine::Skeleton* source() const { return _source.get(); }
+    void SetTarget(engine::Skeleton* target);
 
 private:
     engine::Ref<engine::Skeleton> _target;
