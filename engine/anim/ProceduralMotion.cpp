@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/Presentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/render/RenderServer.h"
 #include "engine/resources/TypeRegistry.h"
 
 namespace engine {
@@ -18,11 +18,6 @@ namespace {
 constexpr float kTwoPi = 2.0F * std::numbers::pi_v<float>;
 
 }  // namespace
-
-bool WorldDrawsPixels(const World& world) {
-    const auto* render = world.GetServer<RenderServer>();
-    return render != nullptr && render->driverName() != "null";
-}
 
 void MotionChannel::Describe(TypeBuilder& t) {
     t.Field("bone", &MotionChannel::bone)
@@ -44,7 +39,7 @@ void ProceduralMotion::Describe(TypeBuilder& t) {
 }
 
 void ProceduralMotion::OnStart() {
-    _draws = WorldDrawsPixels(world());
+    _draws = WorldShowsPresentation(world());
 }
 
 void ProceduralMotion::OnLateUpdate() {

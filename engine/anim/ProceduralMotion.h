@@ -39,7 +39,7 @@ struct MotionClip {
 // name after the clip of the animator's current state, easing from the last pose so that a
 // change of state blends instead of snapping. A bone no clip of the current state names goes
 // back to its rest pose (as the template left it). Posing moves nothing of the game: with no
-// renderer that draws pixels it is skipped altogether, so headless worlds pay nothing.
+// world that shows its presentation it is skipped altogether, so headless worlds pay nothing.
 class ProceduralMotion : public Component {
 public:
     static void Describe(TypeBuilder& t);
@@ -75,9 +75,6 @@ private:
     bool _resolved = false;
     bool _draws = false;
 };
-
-// True when the world has a renderer that draws pixels (not the null back end).
-bool WorldDrawsPixels(const World& world);
 
 void RegisterProceduralMotionTypes(TypeRegistry& registry);
 

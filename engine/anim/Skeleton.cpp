@@ -1,6 +1,6 @@
 #include "engine/anim/Skeleton.h"
 
-#include "engine/anim/ProceduralMotion.h"
+#include "engine/anim/Presentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/TypeRegistry.h"
@@ -18,7 +18,7 @@ void Skeleton::Describe(TypeBuilder& t) {
 }
 
 void Skeleton::OnStart() {
-    _draws = WorldDrawsPixels(world());
+    _draws = WorldShowsPresentation(world());
 }
 
 void Skeleton::OnLateUpdate() {

@@ -21,7 +21,7 @@ struct SkinnedPart {
 // The stand-in for a skinned mesh over our skeleton of transforms: a root bone, the bones (by
 // the names of their objects) and the parts that follow them. Bones may be swapped for those
 // of another skeleton (BoneMerge), after which the parts follow that one. Skinning moves only
-// what is drawn, so it is skipped where no renderer draws pixels.
+// what is drawn, so it is skipped in a world that shows no presentation.
 class Skeleton : public Component {
 public:
     static void Describe(TypeBuilder& t);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/anim/Presentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -32,7 +33,7 @@ void LevelLeaderPresenter::Describe(engine::TypeBuilder& t) {
 
 void LevelLeaderPresenter::OnCreate() {
     _level = gameObject().GetComponent<Level>();
-    if (_crownTemplate.empty()) {
+    if (_crownTemplate.empty() || !engine::WorldShowsPresentation(world())) {
         return;
     }
     auto* resources = world().GetServer<engine::Resources>();
@@ -77,7 +78,7 @@ void LevelLeaderPresenter::Disable() {
 }
 
 void LevelLeaderPresenter::OnLateUpdate() {
-    if (!_isActive || !_level) {
+    if (!_isActive || !_level || !_crown) {
         return;
     }
     const Character* leader = _level->Leader();

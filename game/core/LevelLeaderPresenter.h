@@ -19,7 +19,8 @@ class Level;
 // The leader's crown. Made under the level when the level is created and shown from the start
 // of the race to the first finish. It sits at the leader (the level's Leader: the player only
 // when strictly ahead) plus an offset for the leader's action: a new leader takes it at once,
-// a change of action slides the offset at most kSlideSpeed units a second.
+// a change of action slides the offset at most kSlideSpeed units a second. A world that shows
+// no presentation gets no crown, and nothing follows the leader there.
 class LevelLeaderPresenter : public engine::Component {
 public:
     static constexpr float kSlideSpeed = 4.0F;

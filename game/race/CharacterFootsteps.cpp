@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/anim/Presentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -37,12 +38,19 @@ engine::Ref<engine::ParticleEmitter> CharacterFootsteps::Make(const std::string&
 }
 
 void CharacterFootsteps::OnCreate() {
+    if (!engine::WorldShowsPresentation(world())) {
+        return;
+    }
     _leftFootFx = Make(_leftFootFxTemplate, "LeftFootFx");
     _rightFootFx = Make(_rightFootFxTemplate, "RightFootFx");
 }
 
 void CharacterFootsteps::Init(const std::vector<engine::Ref<CharacterDesign>>& designs) {
     Unsubscribe();
+    // The view may ask before this component's own OnCreate has run.
+    if (!engine::WorldShowsPresentation(world())) {
+        return;
+    }
     _designs = designs;
     for (const engine::Ref<CharacterDesign>& design : _designs) {
         _tokens.push_back(

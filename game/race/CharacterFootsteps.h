@@ -18,7 +18,9 @@ namespace game {
 class CharacterDesign;
 
 // The puffs a racer's feet leave: one effect per foot, made from a particle template under
-// this object, moved to each footfall of any outfit it listens to and played there.
+// this object, moved to each footfall of any outfit it listens to and played there. A world
+// that shows no presentation gets neither effects nor listening: a headless race's footfalls
+// cost it nothing.
 class CharacterFootsteps : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder& t);

@@ -1,5 +1,6 @@
 #include "game/race/CharacterFx.h"
 
+#include "engine/anim/Presentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/TypeRegistry.h"
 #include "game/race/CharacterMovement.h"
@@ -15,7 +16,7 @@ void CharacterFx::Describe(engine::TypeBuilder& t) {
 
 void CharacterFx::OnCreate() {
     _movement = gameObject().GetComponent<CharacterMovement>();
-    if (!_movement) {
+    if (!_movement || !engine::WorldShowsPresentation(world())) {
         return;
     }
     _movement->OnWaterToggle.Subscribe(

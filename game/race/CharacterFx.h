@@ -15,7 +15,8 @@ class CharacterMovement;
 class FeedbackPlayer;
 
 // The racer's water effects: a splash where it enters or leaves the water, and the swimming
-// effect while it swims in water.
+// effect while it swims in water. It listens to the racer only in a world that shows its
+// presentation.
 class CharacterFx : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder& t);

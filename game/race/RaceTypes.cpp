@@ -10,6 +10,7 @@
 #include "game/race/CharacterMovement.h"
 #include "game/race/CharacterScore.h"
 #include "game/race/CharacterView.h"
+#include "game/race/DrawnInstance.h"
 #include "game/race/DudeTrigger.h"
 #include "game/race/DudeView.h"
 #include "game/race/Fan.h"
@@ -39,6 +40,7 @@ void RegisterRaceTypes(engine::TypeRegistry& registry) {
         .Register<FeedbackPlayer>("FeedbackPlayer")
         .Register<DudeView>("DudeView")
         .Register<DudeTrigger>("DudeTrigger")
+        .Register<DrawnInstance>("DrawnInstance")
         .Register<BoneMerge>("BoneMerge")
         .Register<Ragdoll>("Ragdoll")
         .Register<SkyboxMaterialLerp>("SkyboxMaterialLerp")

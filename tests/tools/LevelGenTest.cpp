@@ -11,6 +11,7 @@
 
 #include "tools/levelgen/LevelJson.h"
 #include "tools/levelgen/LevelLayout.h"
+#include "tools/levelgen/Spectators.h"
 
 namespace {
 
@@ -29,14 +30,16 @@ std::string ReadFile(const std::filesystem::path& file) {
 TEST(LevelLayoutTest, ShippedLevelsMatchTheCourseDescriptions) {
     std::ifstream in(std::filesystem::path(VARNOLT_SOURCE_DIR) / "tools/levelgen/courses.json");
     ASSERT_TRUE(in);
-    const auto courses = levelgen::ParseCourses(nlohmann::json::parse(in));
+    const nlohmann::json document = nlohmann::json::parse(in);
+    const auto courses = levelgen::ParseCourses(document);
     ASSERT_EQ(courses.size(), 12U);
     for (const levelgen::CourseDescription& course : courses) {
         const auto file =
             ResourcesRoot() / "Levels" / ("Level" + std::to_string(course.id) + ".json");
         std::ifstream shipped(file);
         ASSERT_TRUE(shipped) << file;
-        const nlohmann::ordered_json built = levelgen::BuildLevelTemplate(course);
+        nlohmann::ordered_json built = levelgen::BuildLevelTemplate(course);
+        levelgen::AddLevelPresentation(built, course.id, document);
         EXPECT_EQ(nlohmann::ordered_json::parse(shipped), built)
             << file << " is out of date: run varnolt-levelgen";
         // Byte for byte as the generator writes it, so that a regenerated file has no diff.

@@ -73,9 +73,12 @@ void AddLevelPresentation(Json& level, uint32_t levelId, const nlohmann::json& c
             throw std::invalid_argument("level " + id + ": no ground for spectators at " +
                                         std::to_string(z));
         }
-        groups.push_back(Json{{"instance", "Race/Spectators"},
-                              {"name", "Spectators" + std::to_string(groups.size() + 1)},
-                              {"transform", {{"position", {0.0F, *top, z}}}}});
+        // Built only where the level is drawn: a headless race never meets a spectator.
+        groups.push_back(Json{
+            {"name", "Spectators" + std::to_string(groups.size() + 1)},
+            {"transform", {{"position", {0.0F, *top, z}}}},
+            {"components",
+             Json::array({Json{{"type", "DrawnInstance"}, {"_template", "Race/Spectators"}}})}});
     }
     level["children"].push_back(Json{{"name", "Spectators"}, {"children", std::move(groups)}});
 }

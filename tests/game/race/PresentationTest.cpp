@@ -4,6 +4,7 @@
 
 #include "RaceTestSupport.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/Presentation.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleEmitter.h"
 #include "game/core/Level.h"
@@ -13,6 +14,7 @@
 #include "game/race/CharacterFootsteps.h"
 #include "game/race/CharacterMovement.h"
 #include "game/race/CharacterView.h"
+#include "game/race/DrawnInstance.h"
 #include "game/race/DudeTrigger.h"
 #include "game/race/DudeView.h"
 
@@ -23,6 +25,7 @@ using game::CharacterAction;
 class FootstepsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::ShowPresentationHeadless(race.world());
         race_test::AddGround(race.world(), 0.0F, 200.0F);
         racer = &race_test::SpawnRacer(race, {0.0F, 0.02F, 2.0F});
         race.world().Step(1.0F / 60.0F);
@@ -144,6 +147,7 @@ TEST_F(SpectatorsTest, TheFirstRacerIsCheeredOnceAndTheSecondChangesNothing) {
 class CrownTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::ShowPresentationHeadless(race.world());
         const engine::Template* tpl = race.resources().FindTemplate("Levels/Level1");
         ASSERT_NE(tpl, nullptr);
         root = &race.resources().Instantiate(race.world(), *tpl);
@@ -203,5 +207,57 @@ TEST_F(CrownTest, AChangeOfActionSlidesTheCrownAtFourUnitsASecond) {
     EXPECT_LT(glm::length(crown->offset() - to), 1e-4F);
     EXPECT_THROW(crown->OffsetOf(static_cast<CharacterAction>(5)), std::out_of_range);
 }
+
+// What only the eye needs is built where the world shows it, and in a headless world not at
+// all: a shipped level's crown and spectators, a racer's footfall puffs.
+class PresentationByWorldTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PresentationByWorldTest, IsBuiltOnlyWhereTheWorldShowsIt) {
+    const bool shows = GetParam();
+    race_test::RaceWorld race{race_test::ResourcesRoot()};
+    if (shows) {
+        engine::ShowPresentationHeadless(race.world());
+    }
+    ASSERT_EQ(engine::WorldShowsPresentation(race.world()), shows);
+    const engine::Template* tpl = race.resources().FindTemplate("Levels/Level1");
+    ASSERT_NE(tpl, nullptr);
+    engine::GameObject& root = race.resources().Instantiate(race.world(), *tpl);
+    root.SetActive(true);
+    race.world().Step(1.0F / 60.0F);
+
+    auto* crown = root.GetComponent<game::LevelLeaderPresenter>();
+    ASSERT_NE(crown, nullptr);
+    EXPECT_EQ(crown->crown() != nullptr, shows);
+
+    std::vector<game::DrawnInstance*> stands;
+    root.GetComponentsInChildren(stands, true);
+    ASSERT_FALSE(stands.empty()) << "Level1 has no spectators";
+    for (game::DrawnInstance* stand : stands) {
+        engine::GameObject* built = stand->instance();
+        EXPECT_EQ(built != nullptr, shows) << stand->gameObject().name();
+        if (built != nullptr) {
+            EXPECT_NE(built->GetComponent<game::DudeTrigger>(), nullptr);
+            EXPECT_EQ(&built->transform().parent()->gameObject(), &stand->gameObject());
+        }
+    }
+
+    game::Character& player = *root.GetComponent<game::Level>()->Player;
+    auto* footsteps = player.View()->GetComponent<game::CharacterFootsteps>();
+    ASSERT_NE(footsteps, nullptr);
+    EXPECT_EQ(footsteps->leftFootFx() != nullptr, shows);
+    EXPECT_EQ(footsteps->rightFootFx() != nullptr, shows);
+    // The footfall itself is still told, for whoever else listens.
+    int told = 0;
+    game::CharacterDesign& runner = *player.View()->designs()[0];
+    runner.OnStepComplete.Subscribe(root, [&told](int, engine::Vec3) { ++told; });
+    runner.Footstep(1);
+    EXPECT_EQ(told, 1);
+    if (shows) {
+        EXPECT_GT(footsteps->rightFootFx()->particleCount(), 0U);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, PresentationByWorldTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Shown" : "Headless"; });
 
 }  // namespace
