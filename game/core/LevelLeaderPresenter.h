@@ -42,9 +42,10 @@ public:
 
 private:
     std::string _crownTemplate;  // resource path
-    engine::Vec3 _runPositionOffset{0.0F, 2.6F, 0.0F};
-    engine::Vec3 _swimPositionOffset{0.0F, 1.2F, 0.0F};
-    engine::Vec3 _flyPositionOffset{0.0F, 2.2F, -0.6F};
+    // Just over the head of each outfit: upright, lying in the water, leaning into a glide.
+    engine::Vec3 _runPositionOffset{0.0F, 2.1F, 0.0F};
+    engine::Vec3 _swimPositionOffset{0.0F, 1.6F, 0.7F};
+    engine::Vec3 _flyPositionOffset{0.0F, 1.95F, 0.6F};
     engine::Ref<engine::GameObject> _crown;
     engine::Ref<Level> _level;
     engine::Vec3 _offset{0.0F};
