@@ -33,6 +33,7 @@ public:
     engine::ParticleEmitter* cheerEmojiFX() const { return _cheerEmojiFX.get(); }
     engine::ParticleEmitter* booEmojiFX() const { return _booEmojiFX.get(); }
     engine::Animator* animator() const { return _animator.get(); }
+    int cheerVariant() const { return _cheerVariant; }
 
 private:
     engine::Ref<engine::ParticleEmitter> MakeEmoji(const std::string& path, const char* name);

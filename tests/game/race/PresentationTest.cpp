@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "RaceTestSupport.h"
@@ -141,6 +142,21 @@ TEST_F(SpectatorsTest, TheFirstRacerIsCheeredOnceAndTheSecondChangesNothing) {
         const float same = std::abs(glm::dot(turned[i], dude.transform().rotation()));
         EXPECT_NEAR(same, 1.0F, 1e-5F) << "the second racer turned " << dude.name();
     }
+}
+
+TEST_F(SpectatorsTest, EachDudeCheersInItsOwnVariantAndTheStandMixesThem) {
+    ASSERT_NE(trigger, nullptr);
+    bot->GetComponent<game::Character>()->Movement()->StartMoving();
+    race_test::Simulate(race.world(), 3.05F);  // in, and every wait over
+    ASSERT_TRUE(trigger->isFired());
+    std::set<int> variants;
+    for (const auto& dude : trigger->dudes()) {
+        EXPECT_EQ(dude->animator()->currentStateName(),
+                  "Cheer" + std::to_string(dude->cheerVariant()))
+            << dude->name();
+        variants.insert(dude->cheerVariant());
+    }
+    EXPECT_GT(variants.size(), 1U) << "every spectator cheers alike";
 }
 
 // The crown on a shipped level, with both racers placed by hand.
