@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "engine/anim/AnimationCurve.h"
+#include "engine/anim/ProceduralMotion.h"
+#include "engine/anim/Skeleton.h"
 #include "engine/core/World.h"
 #include "engine/resources/TypeRegistry.h"
 
@@ -35,14 +37,21 @@ void AnimatorParameter::Describe(TypeBuilder& t) {
 }
 
 void AnimationEventSpec::Describe(TypeBuilder& t) {
-    t.Field("time", &AnimationEventSpec::time).Field("name", &AnimationEventSpec::name);
+    t.Field("time", &AnimationEventSpec::time)
+        .Field("name", &AnimationEventSpec::name)
+        .Field("intParameter", &AnimationEventSpec::intParameter);
 }
 
 void AnimatorState::Describe(TypeBuilder& t) {
     t.Field("name", &AnimatorState::name)
         .Field("duration", &AnimatorState::duration)
         .Field("loop", &AnimatorState::loop)
-        .Field("events", &AnimatorState::events);
+        .Field("events", &AnimatorState::events)
+        .Field("holdsUntilTrigger", &AnimatorState::holdsUntilTrigger);
+}
+
+void AnimatorCondition::Describe(TypeBuilder& t) {
+    t.Field("parameter", &AnimatorCondition::parameter).Field("value", &AnimatorCondition::value);
 }
 
 void AnimatorTransition::Describe(TypeBuilder& t) {
@@ -53,7 +62,8 @@ void AnimatorTransition::Describe(TypeBuilder& t) {
         .Field("intValue", &AnimatorTransition::intValue)
         .Field("boolParameter", &AnimatorTransition::boolParameter)
         .Field("boolValue", &AnimatorTransition::boolValue)
-        .Field("hasExitTime", &AnimatorTransition::hasExitTime);
+        .Field("hasExitTime", &AnimatorTransition::hasExitTime)
+        .Field("conditions", &AnimatorTransition::conditions);
 }
 
 void Animator::Describe(TypeBuilder& t) {
@@ -127,6 +137,7 @@ void Animator::Bind() const {
         _stateNameId.push_back(IndexOfState(state.name));
     }
     _bound.clear();
+    _conditions.clear();
     for (const AnimatorTransition& t : _transitions) {
         Bound b;
         b.from = t.from.empty() ? kAny : IndexOfState(t.from);
@@ -144,17 +155,26 @@ void Animator::Bind() const {
         b.intValue = t.intValue;
         b.boolValue = t.boolValue;
         b.hasExitTime = t.hasExitTime;
+        b.firstCondition = static_cast<uint32_t>(_conditions.size());
+        b.conditionCount = static_cast<uint32_t>(t.conditions.size());
+        for (const AnimatorCondition& c : t.conditions) {
+            _conditions.push_back(
+                {BindParameter(c.parameter, AnimatorParameterType::Bool), c.value});
+        }
         _bound.push_back(b);
     }
     _candidates.clear();
     _candidatesOf.clear();
-    for (const int current : _stateNameId) {
+    for (size_t state = 0; state < _stateNameId.size(); ++state) {
+        const int current = _stateNameId[state];
         _candidatesOf.push_back(static_cast<uint32_t>(_candidates.size()));
         for (size_t i = 0; i < _bound.size(); ++i) {
             const Bound& b = _bound[i];
             const bool leaves = b.from == kAny || b.from == current;
             const bool reentersOnly = b.toName == current && b.trigger == kAny;
-            if (leaves && !reentersOnly) {
+            const bool held =
+                _states[state].holdsUntilTrigger && b.from == kAny && b.trigger == kAny;
+            if (leaves && !reentersOnly && !held) {
                 _candidates.push_back(static_cast<uint32_t>(i));
             }
         }
@@ -353,6 +373,18 @@ bool Animator::Holds(size_t i, int current) const {
             b.boolValue) {
         return false;
     }
+    for (uint32_t k = b.firstCondition; k < b.firstCondition + b.conditionCount; ++k) {
+        const BoundCondition& c = _conditions[k];
+        const Value& v =
+            c.parameter >= 0
+                ? _values[static_cast<size_t>(c.parameter)]
+                : BoundValue(c.parameter,
+                             _transitions[i].conditions[k - b.firstCondition].parameter,
+                             AnimatorParameterType::Bool);
+        if (v.b != c.value) {
+            return false;
+        }
+    }
     return !b.hasExitTime || _stateTime >= _states[static_cast<size_t>(_state)].duration;
 }
 
@@ -423,7 +455,7 @@ bool Animator::FireBetween(const AnimatorState& state, float from, float to) {
     const int playing = _state;
     for (const AnimationEventSpec& e : state.events) {
         if (e.time > from && e.time <= to) {
-            if (!Fire(e.name) || _state != playing) {
+            if (!Fire(e) || _state != playing) {
                 return false;
             }
         }
@@ -431,7 +463,8 @@ bool Animator::FireBetween(const AnimatorState& state, float from, float to) {
     return true;
 }
 
-bool Animator::Fire(const std::string& eventName) {
+bool Animator::Fire(const AnimationEventSpec& event) {
+    const std::string& eventName = event.name;
     OnEvent.Raise(eventName);
     // The receivers as they are now, in a list kept between events: a footstep every few
     // frames must not cost an allocation. An event fired from inside a receiver lists its own.
@@ -442,7 +475,9 @@ bool Animator::Fire(const std::string& eventName) {
         if (c != nullptr && !c->isActiveAndEnabled()) {
             continue;
         }
-        world().Guard("OnAnimationEvent", c, [&] { r->OnAnimationEvent(eventName); });
+        // Two captures: a std::function holds them without an allocation.
+        world().Guard("OnAnimationEvent", c,
+                      [r, &event] { r->OnAnimationIntEvent(event.name, event.intParameter); });
     }
     return isActiveAndEnabled();
 }
@@ -456,8 +491,11 @@ void RegisterAnimTypes(TypeRegistry& registry) {
         .RegisterStruct<AnimatorParameter>("AnimatorParameter")
         .RegisterStruct<AnimationEventSpec>("AnimationEvent")
         .RegisterStruct<AnimatorState>("AnimatorState")
+        .RegisterStruct<AnimatorCondition>("AnimatorCondition")
         .RegisterStruct<AnimatorTransition>("AnimatorTransition")
         .Register<Animator>("Animator");
+    RegisterProceduralMotionTypes(registry);
+    RegisterSkeletonTypes(registry);
 }
 
 }  // namespace engine

@@ -28,9 +28,11 @@ struct AnimatorParameter {
 };
 
 // A named event fired once each time a state's clock passes `time` (seconds into the state).
+// intParameter goes with it to the receivers (which foot touched down, ...).
 struct AnimationEventSpec {
     float time = 0.0F;
     std::string name;
+    int intParameter = 0;
     static void Describe(TypeBuilder& t);
 };
 
@@ -39,6 +41,16 @@ struct AnimatorState {
     float duration = 0.0F;  // seconds; 0 is a state that only waits for a transition
     bool loop = false;
     std::vector<AnimationEventSpec> events;
+    // Only a transition with a trigger, or one that names this state as its start, leaves it:
+    // a dance at the finish is not cut short by the racer's movement flags.
+    bool holdsUntilTrigger = false;
+    static void Describe(TypeBuilder& t);
+};
+
+// One more bool a transition waits for, beside its own boolParameter.
+struct AnimatorCondition {
+    std::string parameter;
+    bool value = true;
     static void Describe(TypeBuilder& t);
 };
 
@@ -54,6 +66,7 @@ struct AnimatorTransition {
     std::string boolParameter;
     bool boolValue = true;
     bool hasExitTime = false;
+    std::vector<AnimatorCondition> conditions;  // every one must hold as well
     static void Describe(TypeBuilder& t);
 };
 
@@ -63,6 +76,11 @@ class IAnimationEventReceiver {
 public:
     virtual ~IAnimationEventReceiver() = default;
     virtual void OnAnimationEvent(std::string_view name) = 0;
+    // The same event with its int parameter; a receiver that needs it overrides this one.
+    virtual void OnAnimationIntEvent(std::string_view name, int intParameter) {
+        static_cast<void>(intParameter);
+        OnAnimationEvent(name);
+    }
 };
 
 // A small state machine of timed states driven by named parameters. It moves nothing itself:
@@ -171,6 +189,13 @@ private:
         int intValue = 0;
         bool boolValue = true;
         bool hasExitTime = false;
+        // The extra conditions: _conditions[firstCondition .. firstCondition + conditionCount).
+        uint32_t firstCondition = 0;
+        uint32_t conditionCount = 0;
+    };
+    struct BoundCondition {
+        int parameter = kNone;  // the bool's index, kNone when unusable
+        bool value = true;
     };
     static constexpr int kAny = -1;
     static constexpr int kNone = -2;
@@ -206,7 +231,7 @@ private:
     void Enter(int state);
     void Advance(float delta);
     bool FireBetween(const AnimatorState& state, float from, float to);
-    bool Fire(const std::string& name);
+    bool Fire(const AnimationEventSpec& event);
 
     std::vector<AnimatorParameter> _parameters;
     std::vector<AnimatorState> _states;
@@ -214,7 +239,8 @@ private:
     std::string _initialState;  // empty: the first state
 
     mutable std::vector<Value> _values;
-    mutable std::vector<Bound> _bound;      // one per transition
+    mutable std::vector<Bound> _bound;  // one per transition
+    mutable std::vector<BoundCondition> _conditions;
     mutable std::vector<int> _stateNameId;  // per state: the first state of the same name
     int _state = -1;
     float _stateTime = 0.0F;

@@ -37,6 +37,9 @@ void ParticleEmitter::Describe(TypeBuilder& t) {
 
 void ParticleEmitter::OnEnable() {
     world().Local<ParticleList>().Add(*this);
+    // The pool is taken here, not at the first Play: an effect that waits for its cue must
+    // not allocate in the frame it plays.
+    EnsurePool();
     if (playOnEnable) {
         Play();
     }
@@ -47,6 +50,10 @@ void ParticleEmitter::OnDisable() {
 }
 
 void ParticleEmitter::OnUpdate() {
+    // Most emitters wait for a footfall or a cheer: one asleep costs a frame nothing.
+    if (!_playing && _count == 0) {
+        return;
+    }
     Simulate(ignoreTimeScale ? time().unscaledDeltaTime : time().deltaTime);
 }
 

@@ -36,7 +36,8 @@ struct ParticleBurst {
 // startSpeed, pulled by gravity, fading from startColor to endColor and growing from
 // startSize to endSize over its lifetime. It simulates every frame with or without a GPU, so
 // counts and positions are the same headless; a drawer reads Particles(). The pool holds
-// maxParticles, taken once: births beyond it are dropped, and a frame allocates nothing. The
+// maxParticles, taken once when it is enabled: births beyond it are dropped, and a frame
+// allocates nothing. Stopped with no particle left, it skips its frames altogether. The
 // spread comes from a generator of its own (seed), never the gameplay generator. While active
 // and enabled it is on its world's ParticleList, which the renderer draws from.
 class ParticleEmitter : public Component {

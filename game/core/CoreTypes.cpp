@@ -3,6 +3,7 @@
 #include "game/core/FinishTrigger.h"
 #include "game/core/G.h"
 #include "game/core/Level.h"
+#include "game/core/LevelLeaderPresenter.h"
 #include "game/core/Loader.h"
 
 namespace game {
@@ -12,6 +13,7 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
         .Register<LoaderView>("LoaderView")
         .Register<G>("G")
         .Register<Level>("Level")
+        .Register<LevelLeaderPresenter>("LevelLeaderPresenter")
         .Register<FinishTrigger>("FinishTrigger");
 }
 

@@ -7,6 +7,7 @@
 #include "engine/resources/TypeRegistry.h"
 #include "game/camera/CameraManager.h"
 #include "game/core/FinishTrigger.h"
+#include "game/core/LevelLeaderPresenter.h"
 #include "game/core/LevelScreens.h"
 #include "game/core/Session.h"
 #include "game/persist/Save.h"
@@ -81,6 +82,9 @@ void Level::Play() {
     StartMoving(*Bot);
     CameraManager::Activate(CameraTypeEnum::PLAY);
     LevelScreens::ShowRace(*Player);
+    if (auto* crown = GetComponent<LevelLeaderPresenter>()) {
+        crown->Enable();
+    }
     _isEnded = false;
 }
 
@@ -89,6 +93,9 @@ void Level::FinishLevel(Character& finishedCharacter) {
         return;
     }
     _gameOver = true;
+    if (auto* crown = GetComponent<LevelLeaderPresenter>()) {
+        crown->Disable();
+    }
     StopMoving(*Player);
     StopMoving(*Bot);
     CameraManager::Activate(CameraTypeEnum::FINISH);

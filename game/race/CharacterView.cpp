@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/resources/TypeRegistry.h"
 #include "game/race/CharacterDesign.h"
+#include "game/race/CharacterFootsteps.h"
 #include "game/race/CharacterMovement.h"
 
 namespace game {
@@ -35,6 +36,9 @@ void CharacterView::OnCreate() {
     _animators.clear();
     for (const engine::Ref<CharacterDesign>& design : _actionsDesigns) {
         _animators.emplace_back(design ? design->GetComponent<Animator>() : nullptr);
+    }
+    if (auto* footsteps = gameObject().GetComponent<CharacterFootsteps>()) {
+        footsteps->Init(_actionsDesigns);
     }
 }
 

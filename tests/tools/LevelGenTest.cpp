@@ -11,7 +11,7 @@
 
 #include "tools/levelgen/LevelJson.h"
 #include "tools/levelgen/LevelLayout.h"
-#include "tools/levelgen/Loot.h"
+#include "tools/levelgen/ShippedLevel.h"
 
 namespace {
 
@@ -38,8 +38,7 @@ TEST(LevelLayoutTest, ShippedLevelsMatchTheCourseDescriptions) {
             ResourcesRoot() / "Levels" / ("Level" + std::to_string(course.id) + ".json");
         std::ifstream shipped(file);
         ASSERT_TRUE(shipped) << file;
-        nlohmann::ordered_json built = levelgen::BuildLevelTemplate(course);
-        levelgen::PlaceLoot(levelgen::ReadLootPlan(document, course.id), built);
+        const nlohmann::ordered_json built = levelgen::BuildShippedLevel(course, document);
         EXPECT_EQ(nlohmann::ordered_json::parse(shipped), built)
             << file << " is out of date: run varnolt-levelgen";
         // Byte for byte as the generator writes it, so that a regenerated file has no diff.

@@ -9,7 +9,7 @@
 
 #include "tools/levelgen/LevelJson.h"
 #include "tools/levelgen/LevelLayout.h"
-#include "tools/levelgen/Loot.h"
+#include "tools/levelgen/ShippedLevel.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -28,9 +28,8 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(out);
         for (const levelgen::CourseDescription& course : courses) {
             const auto file = out / ("Level" + std::to_string(course.id) + ".json");
+            const nlohmann::ordered_json level = levelgen::BuildShippedLevel(course, document);
             std::ofstream os(file, std::ios::binary | std::ios::trunc);
-            auto level = levelgen::BuildLevelTemplate(course);
-            levelgen::PlaceLoot(levelgen::ReadLootPlan(document, course.id), level);
             os << levelgen::FormatLevelJson(level);
             if (!os) {
                 std::cerr << "cannot write " << file << "\n";

@@ -313,3 +313,89 @@ TEST(AnimatorTemplateTest, StatesAndEventsBindFromATemplate) {
 }
 
 }  // namespace
+
+namespace {
+
+class IntListener : public engine::Component, public engine::IAnimationEventReceiver {
+public:
+    std::vector<std::pair<std::string, int>> heard;
+    void OnAnimationEvent(std::string_view name) override { heard.emplace_back(name, -1); }
+    void OnAnimationIntEvent(std::string_view name, int value) override {
+        heard.emplace_back(name, value);
+    }
+};
+
+// A runner's machine: locomotion by several bools at once, a dance only a trigger leaves.
+class LocomotionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.CreateScene("test");
+        engine::GameObject& o = world.CreateGameObject("Runner");
+        listener = &o.AddComponent<IntListener>();
+        animator = &o.AddComponent<engine::Animator>();
+        engine::AnimatorTransition run{"", "Run", "", "", 0, "moving", true};
+        run.conditions = {{"swimming", false}};
+        engine::AnimatorTransition swim{"", "Swim", "", "", 0, "moving", true};
+        swim.conditions = {{"swimming", true}};
+        engine::AnimatorState dance{"Dance", 1.0F, true, {}};
+        dance.holdsUntilTrigger = true;
+        animator->Configure(
+            {{"moving", AnimatorParameterType::Bool},
+             {"swimming", AnimatorParameterType::Bool},
+             {"Dance", AnimatorParameterType::Trigger},
+             {"Stop", AnimatorParameterType::Trigger}},
+            {{"Idle", 0, false, {}},
+             {"Run", 0.5F, true, {{0.125F, "Footstep", 0}, {0.375F, "Footstep", 1}}},
+             {"Swim", 1.0F, true, {}},
+             dance},
+            {{"", "Dance", "Dance"}, {"", "Idle", "Stop"}, run, swim});
+    }
+    engine::World world;
+    engine::Animator* animator = nullptr;
+    IntListener* listener = nullptr;
+};
+
+TEST_F(LocomotionTest, EveryConditionMustHold) {
+    world.Step(0.01F);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    animator->SetBool("moving", true);
+    world.Step(0.01F);
+    EXPECT_EQ(animator->currentStateName(), "Run");
+    animator->SetBool("swimming", true);
+    world.Step(0.01F);
+    EXPECT_EQ(animator->currentStateName(), "Swim");
+    world.Step(0.01F);
+    EXPECT_EQ(animator->currentStateName(), "Swim") << "no flip back while the swim holds";
+}
+
+TEST_F(LocomotionTest, FootfallEventsCarryTheirFootToTheReceivers) {
+    animator->SetBool("moving", true);
+    for (int i = 0; i < 14; ++i) {
+        world.Step(0.05F);  // 0.7 s into the run: one cycle and a bit
+    }
+    const std::vector<std::pair<std::string, int>> expected{
+        {"Footstep", 0}, {"Footstep", 1}, {"Footstep", 0}};
+    EXPECT_EQ(listener->heard, expected);
+}
+
+TEST_F(LocomotionTest, AStateThatHoldsUntilATriggerIgnoresTheMovementFlags) {
+    animator->SetTrigger("Dance");
+    world.Step(0.01F);
+    EXPECT_EQ(animator->currentStateName(), "Dance");
+    animator->SetBool("moving", true);
+    world.Step(0.01F);
+    EXPECT_EQ(animator->currentStateName(), "Dance");
+    animator->SetTrigger("Stop");
+    world.Step(0.01F);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+}
+
+TEST_F(LocomotionTest, AConditionOnAMissingParameterIsAnError) {
+    engine::AnimatorTransition bad{"", "Run"};
+    bad.conditions = {{"noSuchFlag", true}};
+    animator->Configure({{"moving", AnimatorParameterType::Bool}},
+                        {{"Idle", 0, false, {}}, {"Run", 0.5F, true, {}}}, {bad});
+    EXPECT_THROW(animator->OnUpdate(), std::invalid_argument);
+}
+
+}  // namespace

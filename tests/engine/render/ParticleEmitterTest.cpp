@@ -139,5 +139,32 @@ TEST_F(ParticleEmitterTest, TheSpreadStaysInsideTheConeAndRepeatsWithTheSeed) {
     EXPECT_NE(a, directions(10));
 }
 
+// An effect that waits for its cue (a footfall, a splash) sleeps through the world's frames
+// with its pool already taken, and once played its particles still age out after a Stop.
+TEST_F(ParticleEmitterTest, AWaitingEmitterHasItsPoolAndItsStoppedParticlesStillPlayOut) {
+    emitter->playOnEnable = false;
+    emitter->maxParticles = 8;
+    emitter->bursts = {{0.0F, 4}};
+    emitter->startLifetime = 0.5F;
+    Start();
+    for (int i = 0; i < 30; ++i) {
+        world.Step(kFrame);
+    }
+    EXPECT_FALSE(emitter->IsAlive());
+    const Particle* pool = emitter->Particles().data();
+    ASSERT_NE(pool, nullptr) << "the pool waits to be taken at the first Play";
+    emitter->Play();
+    EXPECT_EQ(emitter->particleCount(), 4U);
+    EXPECT_EQ(emitter->Particles().data(), pool);
+    emitter->Stop();
+    world.Step(kFrame);
+    EXPECT_EQ(emitter->particleCount(), 4U);
+    EXPECT_GT(emitter->Particles()[0].age, 0.0F);
+    for (int i = 0; i < 40; ++i) {
+        world.Step(kFrame);
+    }
+    EXPECT_EQ(emitter->particleCount(), 0U);
+}
+
 }  // namespace
 }  // namespace engine::test
