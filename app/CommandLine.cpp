@@ -161,6 +161,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                        "With --autoplay: the share (0 to 1, default 1) of switches made on time "
                        "and right; the rest come late or wrong")
             ->type_name("S");
+#ifdef VARNOLT_DEVUI
+    cli.add_flag("--overlay", line.host.overlay,
+                 "Open the developer overlay (F1 shows and hides it) from the first frame");
+#endif
     cli.add_option("--time-server", raw.timeServer,
                    "Ask URL (http:// or https://) for the trusted time of the daily and offline "
                    "rewards")

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -22,6 +23,10 @@ struct HostOptions {
     game::GameWorldOptions world;
     std::optional<int64_t> frames;     // run this many frames, then quit
     std::filesystem::path screenshot;  // with frames: the last frame as PNG; empty: none
+    // Builds with the developer overlay: open it from the first frame in a window.
+    bool overlay = false;
+    // The process's running count of allocations, which the overlay graphs; empty: none.
+    std::function<long()> allocationCount;
 };
 
 // One run of the game: the world the builder makes, the first scene, the frame loop.
@@ -37,6 +42,7 @@ public:
 
     game::GameWorld& game() { return *_game; }
     engine::World& world() { return _game->world(); }
+    const HostOptions& options() const { return _options; }
     // Loads the first scene; false (with the reason logged) when the game cannot start.
     bool Start();
     // Runs one frame of dt seconds; false once the game should stop: the frames asked for are
