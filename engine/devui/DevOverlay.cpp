@@ -53,16 +53,15 @@ float DrawCallsAt(void* data, int i) {
 
 float AllocationsAt(void* data, int i) {
     return static_cast<float>(std::max(
-        0L, static_cast<const FrameTimings::History*>(data)->At(static_cast<size_t>(i)).allocations));
+        0L,
+        static_cast<const FrameTimings::History*>(data)->At(static_cast<size_t>(i)).allocations));
 }
 
 }  // namespace
 
 DevOverlay::DevOverlay(GlRenderServer& window, World& world, const TypeRegistry& registry,
                        FrameTimings::AllocationCount allocations)
-    : _window(window),
-      _timings(world, &window, std::move(allocations)),
-      _inspector(registry) {
+    : _window(window), _timings(world, &window, std::move(allocations)), _inspector(registry) {
     IMGUI_CHECKVERSION();
     _context = ImGui::CreateContext();
     ImGui::SetCurrentContext(_context);

@@ -1,7 +1,7 @@
 #include "engine/devui/FieldEditor.h"
 
-#include <imgui.h>
 #include <cxxabi.h>
+#include <imgui.h>
 #include <imgui_stdlib.h>
 
 #include <cstdint>
@@ -32,16 +32,26 @@ bool Is(const FieldInfo& field) {
 
 // The ImGui scalar type of a described arithmetic field, or ImGuiDataType_COUNT for others.
 ImGuiDataType ScalarTypeOf(const FieldInfo& field) {
-    if (Is<int8_t>(field)) return ImGuiDataType_S8;
-    if (Is<uint8_t>(field)) return ImGuiDataType_U8;
-    if (Is<int16_t>(field)) return ImGuiDataType_S16;
-    if (Is<uint16_t>(field)) return ImGuiDataType_U16;
-    if (Is<int32_t>(field)) return ImGuiDataType_S32;
-    if (Is<uint32_t>(field)) return ImGuiDataType_U32;
-    if (Is<long>(field) || Is<long long>(field)) return ImGuiDataType_S64;
-    if (Is<unsigned long>(field) || Is<unsigned long long>(field)) return ImGuiDataType_U64;
-    if (Is<float>(field)) return ImGuiDataType_Float;
-    if (Is<double>(field)) return ImGuiDataType_Double;
+    if (Is<int8_t>(field))
+        return ImGuiDataType_S8;
+    if (Is<uint8_t>(field))
+        return ImGuiDataType_U8;
+    if (Is<int16_t>(field))
+        return ImGuiDataType_S16;
+    if (Is<uint16_t>(field))
+        return ImGuiDataType_U16;
+    if (Is<int32_t>(field))
+        return ImGuiDataType_S32;
+    if (Is<uint32_t>(field))
+        return ImGuiDataType_U32;
+    if (Is<long>(field) || Is<long long>(field))
+        return ImGuiDataType_S64;
+    if (Is<unsigned long>(field) || Is<unsigned long long>(field))
+        return ImGuiDataType_U64;
+    if (Is<float>(field))
+        return ImGuiDataType_Float;
+    if (Is<double>(field))
+        return ImGuiDataType_Double;
     return ImGuiDataType_COUNT;
 }
 
@@ -49,19 +59,31 @@ ImGuiDataType ScalarTypeOf(const FieldInfo& field) {
 // through it.
 long long ReadEnum(const void* at, size_t size) {
     switch (size) {
-        case 1: return *static_cast<const int8_t*>(at);
-        case 2: return *static_cast<const int16_t*>(at);
-        case 4: return *static_cast<const int32_t*>(at);
-        default: return *static_cast<const int64_t*>(at);
+        case 1:
+            return *static_cast<const int8_t*>(at);
+        case 2:
+            return *static_cast<const int16_t*>(at);
+        case 4:
+            return *static_cast<const int32_t*>(at);
+        default:
+            return *static_cast<const int64_t*>(at);
     }
 }
 
 void WriteEnum(void* at, size_t size, long long value) {
     switch (size) {
-        case 1: *static_cast<int8_t*>(at) = static_cast<int8_t>(value); break;
-        case 2: *static_cast<int16_t*>(at) = static_cast<int16_t>(value); break;
-        case 4: *static_cast<int32_t*>(at) = static_cast<int32_t>(value); break;
-        default: *static_cast<int64_t*>(at) = static_cast<int64_t>(value); break;
+        case 1:
+            *static_cast<int8_t*>(at) = static_cast<int8_t>(value);
+            break;
+        case 2:
+            *static_cast<int16_t*>(at) = static_cast<int16_t>(value);
+            break;
+        case 4:
+            *static_cast<int32_t*>(at) = static_cast<int32_t>(value);
+            break;
+        default:
+            *static_cast<int64_t*>(at) = static_cast<int64_t>(value);
+            break;
     }
 }
 
@@ -141,7 +163,8 @@ bool EditField(const FieldInfo& field, void* object, const TypeRegistry& registr
     if (const auto* members = registry.EnumMembers(field.valueType)) {
         return EditEnum(label, at, field, *members);
     }
-    if (const TypeInfo* type = registry.Find(field.valueType); type != nullptr && !type->isComponent()) {
+    if (const TypeInfo* type = registry.Find(field.valueType);
+        type != nullptr && !type->isComponent()) {
         return EditStruct(label, at, *type, registry);
     }
     ImGui::TextDisabled("%s: %s", label, Demangled(field.valueType.name()).c_str());

@@ -30,6 +30,10 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
     return std::search(text.begin(), text.end(), part.begin(), part.end(), same) != text.end();
 }
 
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && ContainsIgnoringCase(a, b);
+}
+
 }  // namespace
 
 bool Inspector::Matches(const GameObject& object) const {
@@ -50,33 +54,44 @@ bool Inspector::FieldMatches(const std::string& name) const {
     return ContainsIgnoringCase(name, _fields.data());
 }
 
-GameObject* Inspector::FirstMatchIn(const GameObject& object) const {
-    if (Matches(object)) {
+GameObject* Inspector::FirstMatchIn(const GameObject& object, bool exact) const {
+    if (exact ? IsCalled(object) : Matches(object)) {
         return const_cast<GameObject*>(&object);
     }
     for (const auto& child : object.children()) {
-        if (GameObject* found = FirstMatchIn(*child)) {
+        if (GameObject* found = FirstMatchIn(*child, exact)) {
             return found;
         }
     }
     return nullptr;
 }
 
+bool Inspector::IsCalled(const GameObject& object) const {
+    const std::string_view find(_find.data());
+    return EqualIgnoringCase(object.name(), find) || EqualIgnoringCase(object.tag(), find);
+}
+
 GameObject* Inspector::FirstMatch(World& world) const {
-    const auto inScene = [this](const Scene& scene) -> GameObject* {
+    const auto inScene = [this](const Scene& scene, bool exact) -> GameObject* {
         for (const auto& root : scene.roots()) {
-            if (GameObject* found = FirstMatchIn(*root)) {
+            if (GameObject* found = FirstMatchIn(*root, exact)) {
                 return found;
             }
         }
         return nullptr;
     };
-    for (int i = 0; i < world.sceneCount(); ++i) {
-        if (GameObject* found = inScene(world.GetSceneAt(i))) {
+    // An object called so beats one found earlier whose name merely holds the text.
+    for (const bool exact : {true, false}) {
+        for (int i = 0; i < world.sceneCount(); ++i) {
+            if (GameObject* found = inScene(world.GetSceneAt(i), exact)) {
+                return found;
+            }
+        }
+        if (GameObject* found = inScene(world.persistentScene(), exact)) {
             return found;
         }
     }
-    return inScene(world.persistentScene());
+    return nullptr;
 }
 
 void Inspector::Draw(World& world, bool* open) {
@@ -109,7 +124,8 @@ void Inspector::DrawFind(World& world) {
         ImGui::SetKeyboardFocusHere();
         _focusFind = false;
     }
-    if (ImGui::InputText("Find", _find.data(), _find.size(), ImGuiInputTextFlags_EnterReturnsTrue)) {
+    if (ImGui::InputText("Find", _find.data(), _find.size(),
+                         ImGuiInputTextFlags_EnterReturnsTrue)) {
         if (GameObject* found = FirstMatch(world)) {
             _selected = Ref<GameObject>(found);
         }
@@ -226,10 +242,9 @@ void Inspector::DrawTransform(GameObject& object) {
 void Inspector::DrawComponent(Component& component, size_t index) {
     const TypeInfo* type = _registry.Find(std::type_index(typeid(component)));
     const bool filtering = _fields[0] != '\0';
-    if (filtering && (type == nullptr || std::none_of(type->fields.begin(), type->fields.end(),
-                                                      [this](const FieldInfo& f) {
-                                                          return FieldMatches(f.name);
-                                                      }))) {
+    if (filtering && (type == nullptr ||
+                      std::none_of(type->fields.begin(), type->fields.end(),
+                                   [this](const FieldInfo& f) { return FieldMatches(f.name); }))) {
         return;
     }
     const std::string name = type != nullptr ? type->name : DemangledName(typeid(component));

@@ -18,9 +18,9 @@ class World;
 // editable while the game runs.
 //
 // "Find" narrows the tree to objects whose name or tag holds the text (any case) and Enter
-// there selects the first of them; "Fields" narrows the selected object's fields the same way.
-// The find box takes the keyboard when the window first shows, and Tab goes on from it to the
-// fields filter and then from field to field.
+// there selects the first object called or tagged so, else the first of them; "Fields" narrows the
+// selected object's fields the same way. The find box takes the keyboard when the window first
+// shows, and Tab goes on from it to the fields filter and then from field to field.
 class Inspector {
 public:
     static constexpr const char* kWindowName = "Inspector";
@@ -35,7 +35,8 @@ private:
     bool SubtreeMatches(const GameObject& object) const;
     bool FieldMatches(const std::string& name) const;
     GameObject* FirstMatch(World& world) const;
-    GameObject* FirstMatchIn(const GameObject& object) const;
+    bool IsCalled(const GameObject& object) const;
+    GameObject* FirstMatchIn(const GameObject& object, bool exact) const;
 
     void DrawFind(World& world);
     void DrawScene(Scene& scene, const char* label);

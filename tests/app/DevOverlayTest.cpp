@@ -173,9 +173,10 @@ TEST_F(DevOverlayTest, KeysTheOverlayTakesNeverReachTheGame) {
     auto* input = world().GetServer<engine::GameInput>();
     ASSERT_NE(input, nullptr);
     int confirms = 0;
-    const auto subscription = input->OnAction.SubscribeScoped([&confirms](engine::GameAction action) {
-        confirms += action == engine::GameAction::Confirm ? 1 : 0;
-    });
+    const auto subscription =
+        input->OnAction.SubscribeScoped([&confirms](engine::GameAction action) {
+            confirms += action == engine::GameAction::Confirm ? 1 : 0;
+        });
     PressKey(SDL_SCANCODE_SPACE);
     ASSERT_EQ(confirms, 1) << "a hidden overlay kept the key from the game";
 
