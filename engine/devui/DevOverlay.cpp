@@ -73,7 +73,13 @@ DevOverlay::DevOverlay(GlRenderServer& window, World& world, const TypeRegistry&
     // The window's context was made current when the window opened and stays so.
     ImGui_ImplSDL2_InitForOpenGL(window.window(), SDL_GL_GetCurrentContext());
     ImGui_ImplOpenGL3_Init("#version 330 core");
+    _timings.SetRecording(false);
     _window.SetOverlay(this);
+}
+
+void DevOverlay::SetVisible(bool visible) {
+    _visible = visible;
+    _timings.SetRecording(visible);
 }
 
 DevOverlay::~DevOverlay() {
@@ -185,7 +191,7 @@ void DevOverlay::DrawMenuBar(World& world) {
         }
         ImGui::Separator();
         if (ImGui::MenuItem("Hide the overlay", "F1")) {
-            _visible = false;
+            SetVisible(false);
         }
         ImGui::EndMenu();
     }

@@ -40,8 +40,10 @@ public:
     bool HandleEvent(const SDL_Event& event);
 
     bool visible() const { return _visible; }
-    void SetVisible(bool visible) { _visible = visible; }
-    void Toggle() { _visible = !_visible; }
+    // The frame timings are recorded while the overlay shows, so hidden it costs the frame
+    // nothing to speak of; each showing starts a fresh history.
+    void SetVisible(bool visible);
+    void Toggle() { SetVisible(!_visible); }
 
     // A window of the overlay, listed in its "Windows" menu; draw runs inside ImGui::Begin.
     void AddPanel(std::string name, std::function<void(World&)> draw, bool open = true);
@@ -74,7 +76,7 @@ private:
     GlRenderServer& _window;
     ImGuiContext* _context = nullptr;
     std::vector<std::pair<float, ImFont*>> _fonts;
-    FrameTimings _timings;
+    FrameTimings _timings;  // recording only while visible
     Inspector _inspector;
     bool _visible = false;
     bool _inspectorOpen = true;

@@ -23,21 +23,29 @@ const FrameSample& FrameTimings::History::At(size_t i) const {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
-float MsBetween(Clock::time_point from, Clock::time_point to) {
+float MsBetween(SteadyClock::time_point from, SteadyClock::time_point to) {
     return std::chrono::duration<float, std::milli>(to - from).count();
 }
 
+}  // namespace
+
 // The marks of the frame being measured, shared by the probes.
-struct Marks {
-    Clock::time_point frameStart;
-    Clock::time_point physicsStart;
-    Clock::time_point renderStart;
+struct FrameTimings::Marks {
+    bool recording = true;
+    bool frameStarted = false;  // this frame's start was marked while recording
+    SteadyClock::time_point frameStart;
+    SteadyClock::time_point physicsStart;
+    SteadyClock::time_point renderStart;
     float physicsMs = 0.0F;
     float updateMs = 0.0F;
     long allocationsAtFrameEnd = -1;
 };
+
+namespace {
+
+using Marks = FrameTimings::Marks;
 
 struct Shared {
     std::shared_ptr<FrameTimings::History> history;
@@ -63,22 +71,32 @@ class FrameStartProbe final : public Probe<static_cast<int>(ServerStage::Service
 public:
     using Probe::Probe;
     void OnInput(World&) override {
-        _s.marks->frameStart = Clock::now();
-        _s.marks->physicsMs = 0.0F;
+        Marks& m = *_s.marks;
+        m.frameStarted = m.recording;
+        if (m.recording) {
+            m.frameStart = SteadyClock::now();
+            m.physicsMs = 0.0F;
+        }
     }
 };
 
 class PhysicsStartProbe final : public Probe<static_cast<int>(ServerStage::Physics) - 1> {
 public:
     using Probe::Probe;
-    void OnFixedStep(World&) override { _s.marks->physicsStart = Clock::now(); }
+    void OnFixedStep(World&) override {
+        if (_s.marks->frameStarted) {
+            _s.marks->physicsStart = SteadyClock::now();
+        }
+    }
 };
 
 class PhysicsEndProbe final : public Probe<static_cast<int>(ServerStage::Physics) + 1> {
 public:
     using Probe::Probe;
     void OnFixedStep(World&) override {
-        _s.marks->physicsMs += MsBetween(_s.marks->physicsStart, Clock::now());
+        if (_s.marks->frameStarted) {
+            _s.marks->physicsMs += MsBetween(_s.marks->physicsStart, SteadyClock::now());
+        }
     }
 };
 
@@ -87,7 +105,10 @@ public:
     using Probe::Probe;
     void OnRender(World&) override {
         Marks& m = *_s.marks;
-        m.renderStart = Clock::now();
+        if (!m.frameStarted) {
+            return;
+        }
+        m.renderStart = SteadyClock::now();
         m.updateMs = MsBetween(m.frameStart, m.renderStart) - m.physicsMs;
     }
 };
@@ -97,8 +118,11 @@ public:
     using Probe::Probe;
     void OnRender(World&) override {
         Marks& m = *_s.marks;
+        if (!m.frameStarted || !m.recording) {
+            return;
+        }
         FrameSample sample;
-        sample.renderMs = MsBetween(m.renderStart, Clock::now());
+        sample.renderMs = MsBetween(m.renderStart, SteadyClock::now());
         sample.updateMs = m.updateMs;
         sample.physicsMs = m.physicsMs;
         sample.drawCalls = _s.render != nullptr ? _s.render->lastFrame().drawCalls : 0;
@@ -114,13 +138,26 @@ public:
 }  // namespace
 
 FrameTimings::FrameTimings(World& world, RenderServer* render, AllocationCount allocations)
-    : _history(std::make_shared<History>()) {
-    const Shared shared{_history, std::make_shared<Marks>(), render, std::move(allocations)};
+    : _history(std::make_shared<History>()), _marks(std::make_shared<Marks>()) {
+    const Shared shared{_history, _marks, render, std::move(allocations)};
     world.AddServer(std::make_unique<FrameStartProbe>(shared));
     world.AddServer(std::make_unique<PhysicsStartProbe>(shared));
     world.AddServer(std::make_unique<PhysicsEndProbe>(shared));
     world.AddServer(std::make_unique<RenderStartProbe>(shared));
     world.AddServer(std::make_unique<RenderEndProbe>(shared));
+}
+
+bool FrameTimings::recording() const {
+    return _marks->recording;
+}
+
+void FrameTimings::SetRecording(bool recording) {
+    if (recording && !_marks->recording) {
+        *_history = History{};
+        _marks->allocationsAtFrameEnd = -1;
+    }
+    _marks->recording = recording;
+    _marks->frameStarted = false;
 }
 
 }  // namespace engine

@@ -48,8 +48,16 @@ public:
 
     const History& history() const { return *_history; }
 
+    // Recording is on from the start. Off, the probes only check this flag, so a hidden overlay
+    // costs its world next to nothing; switched on again, it starts a fresh history.
+    bool recording() const;
+    void SetRecording(bool recording);
+
+    struct Marks;
+
 private:
     std::shared_ptr<History> _history;
+    std::shared_ptr<Marks> _marks;
 };
 
 }  // namespace engine

@@ -107,5 +107,30 @@ TEST(FrameTimingsTest, TheFirstFrameHasNoAllocationCountAndNoCounterMeansNone) {
     EXPECT_EQ(uncounted.history().Latest()->allocations, -1);
 }
 
+TEST(FrameTimingsTest, OffItRecordsNothingAndOnAgainItStartsAFreshHistory) {
+    World world;
+    long allocations = 0;
+    FrameTimings timings(world, nullptr, [&allocations] { return allocations; });
+    for (int i = 0; i < 3; ++i) {
+        allocations += 5;
+        world.Step(1.0F / 60.0F);
+    }
+    ASSERT_EQ(timings.history().count, 3U);
+
+    timings.SetRecording(false);
+    world.Step(1.0F / 60.0F);
+    EXPECT_EQ(timings.history().count, 3U);
+
+    allocations += 1000;  // made while nothing recorded: no frame may be charged with them
+    timings.SetRecording(true);
+    EXPECT_EQ(timings.history().count, 0U);
+    world.Step(1.0F / 60.0F);
+    allocations += 2;
+    world.Step(1.0F / 60.0F);
+    ASSERT_EQ(timings.history().count, 2U);
+    EXPECT_EQ(timings.history().At(0).allocations, -1);
+    EXPECT_EQ(timings.history().At(1).allocations, 2);
+}
+
 }  // namespace
 }  // namespace engine::test
