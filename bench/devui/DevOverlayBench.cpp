@@ -111,17 +111,19 @@ void BM_HiddenOverlayDraw(benchmark::State& state) {
 BENCHMARK(BM_HiddenOverlayDraw)->Arg(kHidden);
 
 // The rest of what a hidden overlay costs: the frame timing probes it puts into the world,
-// here around the frame of a world that does nothing else (0: without them, 1: with them).
+// here around the frame of a world that does nothing else (0: no probes, 1: probes idle, as
+// while the overlay is hidden, 2: probes recording, as while it shows).
 void BM_EmptyWorldFrameWithTimingProbes(benchmark::State& state) {
     engine::World world;
     std::unique_ptr<engine::FrameTimings> timings;
     if (state.range(0) != 0) {
         timings = std::make_unique<engine::FrameTimings>(world, nullptr);
+        timings->SetRecording(state.range(0) == 2);
     }
     for (auto _ : state) {
         world.Step(world.time().fixedDeltaTime);
     }
 }
-BENCHMARK(BM_EmptyWorldFrameWithTimingProbes)->Arg(0)->Arg(1);
+BENCHMARK(BM_EmptyWorldFrameWithTimingProbes)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace

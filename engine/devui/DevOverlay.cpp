@@ -163,8 +163,16 @@ void DevOverlay::DrawOverlay(World& world, const WindowSize&) {
     if (_timingsOpen) {
         DrawTimings();
     }
-    for (Panel& panel : _panels) {
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    for (size_t i = 0; i < _panels.size(); ++i) {
+        Panel& panel = _panels[i];
         if (panel.open) {
+            // Over the lower right of the inspector's tree at first, each a step below the last.
+            const float step = 30.0F * static_cast<float>(i);
+            ImGui::SetNextWindowPos(ImVec2(display.x * 0.45F, display.y * 0.40F + step),
+                                    ImGuiCond_FirstUseEver);
+            ImGui::SetNextWindowSize(ImVec2(display.x * 0.55F, display.y * 0.22F),
+                                     ImGuiCond_FirstUseEver);
             if (ImGui::Begin(panel.name.c_str(), &panel.open)) {
                 panel.draw(world);
             }

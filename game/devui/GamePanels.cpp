@@ -13,9 +13,9 @@
 
 namespace game {
 
-namespace {
+namespace {}  // namespace
 
-void DrawLogs(engine::World& world, ImFont* font) {
+void DrawLogGuis(engine::World& world, ImFont* font) {
     const std::vector<LogGUI*> logs = world.FindObjectsOfType<LogGUI>(true);
     if (logs.empty()) {
         ImGui::TextDisabled("No LogGUI in the scenes");
@@ -32,6 +32,20 @@ void DrawLogs(engine::World& world, ImFont* font) {
     if (font != nullptr) {
         ImGui::PopFont();
     }
+}
+
+namespace {
+
+// The overlay's own LogGUI, kept across scenes, made in the frame after the overlay first
+// shows the log (not while the frame is being drawn).
+void KeepOwnLogGui(engine::World& world) {
+    engine::GameObject& holder = world.CreateGameObject("LogGUI", world.persistentScene());
+    auto& log = holder.AddComponent<LogGUI>();
+    log.Log(Message("Developer overlay: F1 hides it"));
+    engine::World* w = &world;
+    log.Track("frame", ValueWrapper<int>([w] { return static_cast<int>(w->frameCount()); }));
+    log.Track("time scale", ValueWrapper<float>([w] { return w->time().timeScale; },
+                                                [w](float scale) { w->time().timeScale = scale; }));
 }
 
 // The screens of the test play window, each run by the window itself so the menu does what
@@ -62,7 +76,14 @@ void TestPlayItems() {
 
 void AddGamePanels(engine::DevOverlay& overlay) {
     ImFont* logFont = overlay.Font(static_cast<float>(LogGUI::kFontSize));
-    overlay.AddPanel("Log", [logFont](engine::World& world) { DrawLogs(world, logFont); });
+    auto ownLogAsked = std::make_shared<bool>(false);
+    overlay.AddPanel("Log", [logFont, ownLogAsked](engine::World& world) {
+        if (!*ownLogAsked) {
+            *ownLogAsked = true;
+            world.Post([&world] { KeepOwnLogGui(world); });
+        }
+        DrawLogGuis(world, logFont);
+    });
     // The hotkey component removes itself from the scene in this build; the menu keeps one of
     // its own, off the scene, for its toggle and the windows it hid.
     auto cheats = std::make_shared<CheatsHotkeys>();
