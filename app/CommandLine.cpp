@@ -187,6 +187,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                    "Open the screen NAME (" + engine::JoinedNames(game::ScreenByName::Names()) +
                        ") over the main screen once the game has started")
         ->type_name("NAME");
+#ifdef VARNOLT_DEVUI
+    cli.add_flag("--overlay", line.host.overlay,
+                 "Open the developer overlay (F1 shows and hides it) from the first frame");
+#endif
     cli.add_option("--time-server", raw.timeServer,
                    "Ask URL (http:// or https://) for the trusted time of the daily and offline "
                    "rewards")

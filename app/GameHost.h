@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -28,6 +29,10 @@ struct HostOptions {
     // UI paths pressed one after another once start-up is done, a short pause apart, so a
     // screenshot can show a screen the player reaches by tapping.
     std::vector<std::string> presses;
+    // Builds with the developer overlay: open it from the first frame in a window.
+    bool overlay = false;
+    // The process's running count of allocations, which the overlay graphs; empty: none.
+    std::function<long()> allocationCount;
 };
 
 // One run of the game: the world the builder makes, the first scene, the frame loop.
@@ -43,6 +48,7 @@ public:
 
     game::GameWorld& game() { return *_game; }
     engine::World& world() { return _game->world(); }
+    const HostOptions& options() const { return _options; }
     // Loads the first scene; false (with the reason logged) when the game cannot start.
     bool Start();
     // Runs one frame of dt seconds; false once the game should stop: the frames asked for are

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <SDL.h>
+
 #include "app/GameHost.h"
+#include "app/OverlayHost.h"
+#include "engine/input/SdlInputMapper.h"
 
 namespace engine {
 class GlRenderServer;
@@ -8,8 +12,34 @@ class GlRenderServer;
 
 namespace app {
 
-// Runs the game in the GL render back end's window until it quits or the frames run out:
-// window events become input and application notifications, frames follow the wall clock.
+// The game in the GL render back end's window, one frame at a time: window events go to the
+// developer overlay first (where the build has one), then become input and application
+// notifications; frames follow the wall clock.
+class WindowLoop {
+public:
+    WindowLoop(GameHost& host, engine::GlRenderServer& window);
+    ~WindowLoop();
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    // One frame after the host started: the events waiting, then the step. False once the
+    // game should stop.
+    bool Frame();
+    OverlayHost& overlay() { return _overlay; }
+
+private:
+    bool PumpEvents();
+
+    GameHost& _host;
+    SDL_Window* _window;
+    bool _controllers;
+    engine::SdlInputMapper _input;
+    OverlayHost _overlay;
+    double _frequency;
+    Uint64 _last = 0;
+};
+
+// Runs the game in the window until it quits or the frames run out.
 void RunInWindow(GameHost& host, engine::GlRenderServer& window);
 
 }  // namespace app

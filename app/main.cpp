@@ -6,6 +6,9 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#ifdef VARNOLT_DEVUI
+#include "app/CountedAllocations.h"
+#endif
 #include "app/GameHost.h"
 #include "app/QuitSignals.h"
 #include "app/WindowHost.h"
@@ -105,6 +108,9 @@ int Run(int argc, char** argv) {
             break;
     }
     line.host.world.resourcesDir = app::GameHost::FindResources(line.resourcesDir, argv[0]);
+#ifdef VARNOLT_DEVUI
+    line.host.allocationCount = app::CountedAllocations;
+#endif
     app::InstallQuitSignals();
     try {
         app::GameHost host(line.host);

@@ -96,6 +96,9 @@ void GlRenderServer::DrawFrame(World& world, const RenderPlan& plan, RenderStats
     }
     // The UI pass draws over the finished 3D frame, into the window's framebuffer.
     _uiPass.Draw(world, windowSize());
+    if (_overlay != nullptr) {
+        _overlay->DrawOverlay(world, windowSize());
+    }
 }
 
 void GlRenderServer::EndFrame() {

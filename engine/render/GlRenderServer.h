@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/GlOverlay.h"
 #include "engine/render/GlUiPass.h"
 #include "engine/render/RenderServer.h"
 
@@ -39,6 +40,8 @@ public:
     SDL_Window* window() const { return _window; }
     // The draw calls of the last frame, as counted while drawing it.
     int drawCallsMade() const { return lastFrame().drawCalls; }
+    // Drawn over every frame after the UI until cleared (nullptr); the overlay outlives its use.
+    void SetOverlay(GlOverlay* overlay) { _overlay = overlay; }
 
 protected:
     void BeginFrame() override;
@@ -55,6 +58,7 @@ private:
     std::optional<std::filesystem::path> _pendingScreenshot;
     std::unique_ptr<GlScenePass> _scene;
     GlUiPass _uiPass;
+    GlOverlay* _overlay = nullptr;
 };
 
 }  // namespace engine

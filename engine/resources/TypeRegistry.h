@@ -26,6 +26,11 @@ struct FieldInfo {
     std::function<void(void* object, const nlohmann::json& value, BindContext& ctx)> read;
     // from and to are both of the owning type, given as read's object is.
     std::function<void(const void* from, void* to, const CopyContext& ctx)> copy;
+    // The member itself inside object (given as read's object is), with its type and size, so
+    // that a tool can show and change it while the game runs.
+    std::function<void*(void* object)> address;
+    std::type_index valueType = std::type_index(typeid(void));
+    size_t valueSize = 0;
 };
 
 // A registered component or plain struct type, with its bindable fields (inherited first).
@@ -93,6 +98,11 @@ public:
     // The value of an enumeration member by name; false when E has no such member.
     bool EnumValue(std::type_index type, std::string_view name, long long& value) const;
     bool HasEnum(std::type_index type) const { return _enums.contains(type); }
+    // An enumeration's members in the order registered; none for a type that is not one.
+    const std::vector<std::pair<std::string, long long>>* EnumMembers(std::type_index type) const {
+        auto it = _enums.find(type);
+        return it == _enums.end() ? nullptr : &it->second;
+    }
 
 private:
     template <class T>
@@ -141,6 +151,11 @@ TypeBuilder& TypeBuilder::Field(std::string name, F Owner::*member) {
     field.copy = [member, ownerOf](const void* from, void* to, const CopyContext& ctx) {
         FieldCopy<F>::Copy(ownerOf(from)->*member, ownerOf(to)->*member, ctx);
     };
+    field.address = [member, ownerOf](void* object) -> void* {
+        return &(ownerOf(object)->*member);
+    };
+    field.valueType = std::type_index(typeid(F));
+    field.valueSize = sizeof(F);
     for (FieldInfo& existing : _info.fields) {
         if (existing.name == name) {
             existing = std::move(field);  // a derived type re-describing a field wins
