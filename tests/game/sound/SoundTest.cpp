@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -219,6 +223,25 @@ TEST_F(SoundTest, APackSwitchChangesWhatNamesFindAndABadPackFailsTheNextLookup) 
     EXPECT_THROW(game::Sound::Play("hit"), std::out_of_range);
 }
 
+// The sounds the game names: those of its code, and every "_sound" a shipped template gives a
+// feedback player (a typo there would raise mid-race).
+std::set<std::string> SoundNamesTheTemplatesPlay() {
+    std::set<std::string> names{"coins_collect", "window_open", "window_close"};
+    const std::regex field(R"re("_sound"\s*:\s*"([^"]+)")re");
+    const auto root = std::filesystem::path(VARNOLT_SOURCE_DIR) / "resources";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".json") {
+            continue;
+        }
+        std::ifstream in(entry.path());
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        for (std::sregex_iterator m(text.begin(), text.end(), field), end; m != end; ++m) {
+            names.insert((*m)[1].str());
+        }
+    }
+    return names;
+}
+
 TEST(ShippedSoundsTest, TheShippedManagerLoadsInAGameWorldAndEveryClipWasSynthesised) {
     game::GameWorldOptions options;
     options.resourcesDir = std::filesystem::path(VARNOLT_SOURCE_DIR) / "resources";
@@ -228,7 +251,7 @@ TEST(ShippedSoundsTest, TheShippedManagerLoadsInAGameWorldAndEveryClipWasSynthes
     ASSERT_NE(game::Sound::Manager(), nullptr);
     EXPECT_EQ(log.CountErrors(), 0U);
     auto& mixer = dynamic_cast<engine::NullAudioServer&>(game.audio());
-    for (const char* name : {"coins_collect", "window_open", "window_close"}) {
+    for (const std::string& name : SoundNamesTheTemplatesPlay()) {
         game::Sound::Play(name);
         EXPECT_GT(mixer.played().back().audibleVolume, 0.0F) << name;
     }
