@@ -106,7 +106,7 @@ bool WindowLoop::Frame() {
     _last = now;
     // The frame is drawn and shown by the render back end in the world's Render stage; the
     // swap waits for the display's refresh where vsync is on.
-    running = running && _host.Step(std::min(dt, 0.25F));
+    running = running && _host.Step(_fixedFrameTime.value_or(std::min(dt, 0.25F)));
     if (SDL_GL_GetSwapInterval() == 0) {
         // No vsync: sleep the rest of the display's refresh period instead.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / _frequency;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <SDL.h>
 
 #include "app/GameHost.h"
@@ -26,6 +28,9 @@ public:
     // game should stop.
     bool Frame();
     OverlayHost& overlay() { return _overlay; }
+    // Steps every frame by this much game time instead of the time the frame really took, so
+    // a test's frames move the game the same amount however busy the machine is.
+    void UseFixedFrameTime(float seconds) { _fixedFrameTime = seconds; }
 
 private:
     bool PumpEvents();
@@ -37,6 +42,7 @@ private:
     OverlayHost _overlay;
     double _frequency;
     Uint64 _last = 0;
+    std::optional<float> _fixedFrameTime;
 };
 
 // Runs the game in the window until it quits or the frames run out.

@@ -72,6 +72,9 @@ protected:
         auto* window = dynamic_cast<engine::GlRenderServer*>(&host->game().render());
         ASSERT_NE(window, nullptr);
         loop = std::make_unique<app::WindowLoop>(*host, *window);
+        // The racer must still be on its first run when the speed is compared, however slow
+        // the machine draws.
+        loop->UseFixedFrameTime(1.0F / 60.0F);
         ASSERT_TRUE(host->Start());
         for (int i = 0; i < 600 && !StartedUp(); ++i) {
             Frame();

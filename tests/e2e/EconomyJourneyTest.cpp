@@ -122,7 +122,9 @@ TEST_F(EconomyJourneyTest, ANewPlayersPurchasesAndRewardsAllSurviveARestart) {
     const game::Buff& buff = FirstBuff();
     const uint32_t buffPrice = buffs.NextPrice(buff);
     buffs.TryBuy(buff, game::EnumBuffBuying::COINS);
-    EXPECT_EQ(game::Save::Buffs().GetLevel(buff.Type), 1U);
+    // The buff's settings belong to this game and go with it; its type is what the save keeps.
+    const game::EnumBuffType buffType = buff.Type;
+    EXPECT_EQ(game::Save::Buffs().GetLevel(buffType), 1U);
 
     // A skin bought and worn: the dearest one the coins left can pay.
     game::Market market(Root().Configs(), "@market/market", Inventory());
@@ -176,7 +178,7 @@ TEST_F(EconomyJourneyTest, ANewPlayersPurchasesAndRewardsAllSurviveARestart) {
 
     // Back three hours later: the offline bonus is due once, the rest is as it was left.
     Start(kReturn);
-    EXPECT_EQ(game::Save::Buffs().GetLevel(buff.Type), 1U);
+    EXPECT_EQ(game::Save::Buffs().GetLevel(buffType), 1U);
     EXPECT_TRUE(Inventory().IsPurchasedItem(skinId));
     EXPECT_TRUE(Inventory().IsEquippedItem(skinId));
     EXPECT_TRUE(Inventory().IsPurchasedItem(rewardItem));

@@ -70,11 +70,15 @@ double Tidy(float v) {
     return std::round(static_cast<double>(v) * 1000.0) / 1000.0;
 }
 
+constexpr float kGateHeight = 12.0F;
+
 Json Vec(float x, float y, float z) {
     return Json::array({Tidy(x), Tidy(y), Tidy(z)});
 }
 
-// The gate on the player's lane and, further on, the spawner it sets off.
+// The gate on the player's lane and, further on, the spawner it sets off. The gate stands tall
+// because the course under it may be water or a gap: a racer swimming below the pick-ups' height
+// or gliding above it still runs through.
 void AddSpawner(Json& into, int index, const std::string& conf, const Anchor& at) {
     const std::string n = std::to_string(index);
     into.push_back(Json{
@@ -83,7 +87,7 @@ void AddSpawner(Json& into, int index, const std::string& conf, const Anchor& at
         {"transform", {{"position", Vec(kPlayerLane, at.y, at.z - kSpawnerLead)}}},
         {"components",
          Json::array(
-             {Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec(1.6F, 2.4F, 0.6F)}},
+             {Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec(1.6F, kGateHeight, 0.6F)}},
               Json{{"type", "LootSpawnTrigger"}, {"_spawner", "Loot/CoinSpawner" + n}}})}});
     into.push_back(
         Json{{"name", "CoinSpawner" + n},
