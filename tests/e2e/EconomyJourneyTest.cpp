@@ -31,8 +31,8 @@
 #include "game/economy/OfflineReward.h"
 #include "game/persist/Save.h"
 #include "game/persist/dump/SaveDump.h"
+#include "tests/e2e/GameOnDisk.h"
 #include "tests/support/LoopbackHttpServer.h"
-#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -41,72 +41,27 @@ constexpr const char* kArrival = "Date: Thu, 24 Dec 2026 06:00:00 GMT";
 // Three hours and a minute later: three whole hours of offline bonus.
 constexpr const char* kReturn = "Date: Thu, 24 Dec 2026 09:01:00 GMT";
 
-class EconomyJourneyTest : public ::testing::Test {
+class EconomyJourneyTest : public e2e::GameOnDiskTest {
 protected:
     void Start(const char* dateHeader) {
         clock.AnswerWith(200, {dateHeader});
-        game::GameWorldOptions options;
-        options.resourcesDir = std::filesystem::path(VARNOLT_BINARY_DIR) / "resources";
-        options.paths = engine::Paths::InDirectory(dataDir);
-        options.deviceId = kDeviceId;
-        options.timeServer = clock.Url();
-        game = std::make_unique<game::GameWorld>(std::move(options));
-        world().LoadScene("loading");
-        // The trusted clock answers from a thread of its own in real time, while frames here run
-        // as fast as the CPU allows: wait for it in real time, up to a few seconds.
-        for (int i = 0; i < 1000 && !Ready(); ++i) {
-            world().Step(1.0F / 60.0F);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_TRUE(Ready()) << "start-up or the trusted clock never came (asked "
-                             << clock.requests() << " times)";
-    }
-    void Quit() {
-        world().Quit();
-        game.reset();
-    }
-    void TearDown() override {
-        if (game) {
-            Quit();
-        }
-    }
-
-    engine::World& world() { return game->world(); }
-    game::G& Root() { return *world().FindObjectOfType<game::G>(true); }
-    // Started, and (where the time rewards are on) the trusted time is known.
-    bool Ready() {
-        const game::G* root = world().FindObjectOfType<game::G>(true);
-        if (root == nullptr || !root->StartUpDone()) {
-            return false;
-        }
-        return !Daily() || game::NetTime::Instance()->IsAvailable.Value();
+        // Where the time rewards are on, the trusted time must be known before they are asked.
+        StartGame(kDeviceId, clock.Url(),
+                  game::Settings::DAILY_REWARD_ENABLE ? Wait::TrustedTime : Wait::StartUp);
     }
     game::DailyReward* Daily() {
-        return dynamic_cast<game::DailyReward*>(&Root().TimeRewards().Daily());
+        return dynamic_cast<game::DailyReward*>(&Root()->TimeRewards().Daily());
     }
     game::OfflineReward* Offline() {
-        return dynamic_cast<game::OfflineReward*>(&Root().TimeRewards().Offline());
-    }
-    static game::Inventory& Inventory() { return game::Save::Inventory(); }
-    static uint32_t Coins() {
-        return Inventory().GetConsumableItemAmount(game::EnumConsumable::COIN);
+        return dynamic_cast<game::OfflineReward*>(&Root()->TimeRewards().Offline());
     }
     const game::Buff& FirstBuff() {
         const game::Buff* buff = nullptr;
         EXPECT_TRUE(game::GameSettings::Buffs().TryGet(game::EnumBuffType::BUFF1, buff));
         return *buff;
     }
-    nlohmann::json SaveFile() {
-        std::ostringstream out;
-        std::ostringstream err;
-        EXPECT_EQ(game::DumpSave(dataDir / "game.dat", kDeviceId, out, err), 0) << err.str();
-        return nlohmann::json::parse(out.str());
-    }
 
     test_support::LoopbackHttpServer clock;
-    test_support::TempDir tmp;
-    std::filesystem::path dataDir = tmp.path() / "data";
-    std::unique_ptr<game::GameWorld> game;
 };
 
 TEST_F(EconomyJourneyTest, ANewPlayersPurchasesAndRewardsAllSurviveARestart) {
@@ -127,7 +82,7 @@ TEST_F(EconomyJourneyTest, ANewPlayersPurchasesAndRewardsAllSurviveARestart) {
     EXPECT_EQ(game::Save::Buffs().GetLevel(buffType), 1U);
 
     // A skin bought and worn: the dearest one the coins left can pay.
-    game::Market market(Root().Configs(), "@market/market", Inventory());
+    game::Market market(Root()->Configs(), "@market/market", Inventory());
     game::BaseShop* skinShop = nullptr;
     for (const auto& section : market.Sections()) {
         if (section.Shop->Type() == game::EnumShopType::SKIN) {
@@ -162,7 +117,7 @@ TEST_F(EconomyJourneyTest, ANewPlayersPurchasesAndRewardsAllSurviveARestart) {
     EXPECT_FALSE(Daily()->TakeReward(day)) << "the same day paid twice";
 
     // A level reward filled over wins until its item is the player's.
-    game::LevelRewardProgression progression(Root().Configs(), "@level_rewards/level_reward",
+    game::LevelRewardProgression progression(Root()->Configs(), "@level_rewards/level_reward",
                                              game::Save::Progress().LevelReward(), Inventory());
     ASSERT_TRUE(progression.HasReward());
     const uint32_t rewardItem = progression.RewardItem()->item->itemAmount.protoId;
@@ -174,7 +129,7 @@ TEST_F(EconomyJourneyTest, ANewPlayersPurchasesAndRewardsAllSurviveARestart) {
     EXPECT_TRUE(Inventory().IsPurchasedItem(rewardItem));
     const uint32_t coinsAtQuit = Coins();
     EXPECT_EQ(coinsAtQuit, 3000U - buffPrice - skinPrice + dayCoins);
-    Quit();
+    QuitGame();
 
     // Back three hours later: the offline bonus is due once, the rest is as it was left.
     Start(kReturn);
@@ -191,13 +146,13 @@ TEST_F(EconomyJourneyTest, ANewPlayersPurchasesAndRewardsAllSurviveARestart) {
     EXPECT_EQ(Offline()->TakeOfflineBonus(), 0U);
     Inventory().AddConsumableItem(game::EnumConsumable::COIN, bonus);
     const uint32_t coinsAfterBonus = Coins();
-    Quit();
+    QuitGame();
 
     // Once more at the same time: the bonus is not paid again, the coins it gave stay.
     Start(kReturn);
     EXPECT_EQ(Coins(), coinsAfterBonus);
     EXPECT_EQ(Offline()->TakeOfflineBonus(), 0U);
-    Quit();
+    QuitGame();
     // The save holds the reward times the trusted clock gave.
     const nlohmann::json daily = SaveFile()["local"]["timeRewards"]["daily"];
     EXPECT_EQ(daily["dayIndex"], 1) << daily;
@@ -209,10 +164,10 @@ TEST_F(EconomyJourneyTest, WithTheShippedSettingsTheTimeRewardsAreNullAndSaveNot
         GTEST_SKIP() << "this build switches the time rewards on";
     }
     Start(kArrival);
-    EXPECT_NE(dynamic_cast<game::NullTimeReward*>(&Root().TimeRewards().Daily()), nullptr);
-    EXPECT_NE(dynamic_cast<game::NullTimeReward*>(&Root().TimeRewards().Offline()), nullptr);
+    EXPECT_NE(dynamic_cast<game::NullTimeReward*>(&Root()->TimeRewards().Daily()), nullptr);
+    EXPECT_NE(dynamic_cast<game::NullTimeReward*>(&Root()->TimeRewards().Offline()), nullptr);
     EXPECT_EQ(clock.requests(), 0) << "the trusted clock was asked with no reward to time";
-    Quit();
+    QuitGame();
     const nlohmann::json rewards = SaveFile()["local"]["timeRewards"];
     EXPECT_EQ(rewards["daily"]["dayIndex"], 0) << rewards;
     EXPECT_EQ(rewards["daily"]["lastEntryTime"], "") << rewards;

@@ -31,7 +31,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/windows/LoseWindow.h"
 #include "game/ui/windows/loot/LootSpawner.h"
-#include "tests/support/TempDir.h"
+#include "tests/e2e/GameOnDisk.h"
 #include "tests/support/TrustedTimeServer.h"
 
 namespace {
@@ -46,59 +46,13 @@ constexpr const char* kWinSkip = "WinWindow/Panel/RewardButtons/SkipButton/Butto
 constexpr const char* kLoseSkip = "LoseWindow/Panel/RewardButtons/SkipButton/Button";
 constexpr const char* kDeviceId = "e2e-device";
 
-class LevelFlowTest : public ::testing::Test {
+class LevelFlowTest : public e2e::GameOnDiskTest {
 protected:
     static constexpr int kMaxRaceFrames = 60 * 60;
 
-    void SetUp() override {
-        game::GameWorldOptions options;
-        options.resourcesDir = std::filesystem::path(VARNOLT_BINARY_DIR) / "resources";
-        options.paths = engine::Paths::InDirectory(dataDir);
-        options.deviceId = kDeviceId;
-        options.timeServer = time.Url();
-        game = std::make_unique<game::GameWorld>(std::move(options));
-        world().LoadScene("loading");
-        for (int i = 0; i < 120 && !StartedUp(); ++i) {
-            Frame();
-        }
-        ASSERT_TRUE(StartedUp());
-        driver = std::make_unique<engine::UiDriver>(world());
-    }
-    void TearDown() override { Quit(); }
+    void SetUp() override { StartGame(kDeviceId, time.Url(), Wait::StartUp); }
 
-    engine::World& world() { return game->world(); }
-    void Frame() { world().Step(1.0F / 60.0F); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Frame();
-        }
-    }
-    game::G* Root() { return world().FindObjectOfType<game::G>(true); }
-    bool StartedUp() { return Root() != nullptr && Root()->StartUpDone(); }
     game::Level& Level() { return *Root()->Level(); }
-    void Quit() {
-        if (game) {
-            driver.reset();
-            world().Quit();
-            game.reset();
-        }
-    }
-
-    // Steps until the element is shown, as a player waits (an advertisement, a section still
-    // filling); false when it never is.
-    bool WaitFor(const char* path, int maxFrames = 60 * 10) {
-        for (int i = 0; i < maxFrames && !driver->IsShown(path); ++i) {
-            Frame();
-        }
-        return driver->IsShown(path);
-    }
-
-    std::string TextAt(const char* path) {
-        return driver->Get(path).gameObject().GetComponent<engine::Text>()->text();
-    }
-    uint32_t Coins() {
-        return game::Save::Inventory().GetConsumableItemAmount(game::EnumConsumable::COIN);
-    }
 
     // The terrain first other than ground within the look-ahead, seen the way the autopilot
     // sees it (ray casts from the racer, never the level's layout).
@@ -171,18 +125,9 @@ protected:
         return presses;
     }
 
-    nlohmann::json SaveFile() {
-        std::ostringstream out;
-        std::ostringstream err;
-        EXPECT_EQ(game::DumpSave(dataDir / "game.dat", kDeviceId, out, err), 0) << err.str();
-        return nlohmann::json::parse(out.str())["local"];
-    }
+    nlohmann::json LocalSave() { return SaveFile()["local"]; }
 
     test_support::TrustedTimeServer time;
-    test_support::TempDir tmp;
-    std::filesystem::path dataDir = tmp.path() / "data";
-    std::unique_ptr<game::GameWorld> game;
-    std::unique_ptr<engine::UiDriver> driver;
 };
 
 // Fifteen for the win on top of the coins picked up on the way.
@@ -206,8 +151,8 @@ TEST_F(LevelFlowTest, AWonLevelBanksFifteenCoinsAndAdvancesTheLevelIntoTheSave) 
     EXPECT_EQ(TextAt(kCaption), "Level 2");
     EXPECT_EQ(Level().gameObject().name(), "Level 2");
 
-    Quit();
-    const nlohmann::json saved = SaveFile();
+    QuitGame();
+    const nlohmann::json saved = LocalSave();
     EXPECT_EQ(saved["progress"]["completed"], 1);
     uint32_t savedCoins = 0;
     for (const auto& item : saved["inventory"]["purchased"]) {

@@ -35,8 +35,8 @@
 #include "game/ui/windows/rewards/DailyWindow.h"
 #include "game/ui/windows/rewards/ItemRewardWindow.h"
 #include "game/ui/windows/rewards/OfflineWindow.h"
+#include "tests/e2e/GameOnDisk.h"
 #include "tests/support/LoopbackHttpServer.h"
-#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ constexpr uint32_t kFirstDayCoins = 50;
 constexpr uint32_t kSecondDayCoins = 75;
 constexpr uint32_t kOfflineCoinsPerHour = 20;
 
-class RewardsJourneyTest : public ::testing::Test {
+class RewardsJourneyTest : public e2e::GameOnDiskTest {
 protected:
     static constexpr int kMaxRaceFrames = 60 * 60;
 
@@ -76,65 +76,18 @@ protected:
     }
     void Start(const char* dateHeader) {
         clock.AnswerWith(200, {dateHeader});
-        game::GameWorldOptions options;
-        options.resourcesDir = std::filesystem::path(VARNOLT_BINARY_DIR) / "resources";
-        options.paths = engine::Paths::InDirectory(dataDir);
-        options.deviceId = kDeviceId;
-        options.timeServer = clock.Url();
-        game = std::make_unique<game::GameWorld>(std::move(options));
-        world().LoadScene("loading");
-        // The trusted clock answers from a thread of its own in real time.
-        for (int i = 0; i < 1000 && !Ready(); ++i) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_TRUE(Ready()) << "start-up or the trusted clock never came";
-        driver = std::make_unique<engine::UiDriver>(world());
+        StartGame(kDeviceId, clock.Url(), Wait::TrustedTime);
         Frames(2);  // the main screen's reward buttons follow the clock
     }
-    void Quit() {
-        if (game) {
-            driver.reset();
-            world().Quit();
-            game.reset();
-        }
-    }
-    void TearDown() override { Quit(); }
-
-    engine::World& world() { return game->world(); }
-    void Frame() { world().Step(1.0F / 60.0F); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Frame();
-        }
-    }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0F + 0.5F)); }
-    game::G* Root() { return world().FindObjectOfType<game::G>(true); }
-    bool Ready() {
-        const game::G* root = Root();
-        return root != nullptr && root->StartUpDone() &&
-               game::NetTime::Instance()->IsAvailable.Value();
-    }
     game::DailyReward& Daily() {
         return dynamic_cast<game::DailyReward&>(Root()->TimeRewards().Daily());
-    }
-    static uint32_t Coins() {
-        return game::Save::Inventory().GetConsumableItemAmount(game::EnumConsumable::COIN);
-    }
-    bool WaitFor(const std::string& path, int maxFrames = 60 * 10) {
-        for (int i = 0; i < maxFrames && !driver->IsShown(path); ++i) {
-            Frame();
-        }
-        return driver->IsShown(path);
     }
     bool WaitUntilGone(const std::string& path, int maxFrames = 60 * 10) {
         for (int i = 0; i < maxFrames && driver->IsShown(path); ++i) {
             Frame();
         }
         return !driver->IsShown(path);
-    }
-    std::string TextAt(const std::string& path) {
-        return driver->Get(path).gameObject().GetComponent<engine::Text>()->text();
     }
     // Steps until the window of type T is closed, as a player waits for the coins' flight.
     template <class T>
@@ -190,10 +143,6 @@ protected:
     }
 
     test_support::LoopbackHttpServer clock;
-    test_support::TempDir tmp;
-    std::filesystem::path dataDir = tmp.path() / "data";
-    std::unique_ptr<game::GameWorld> game;
-    std::unique_ptr<engine::UiDriver> driver;
 };
 
 TEST_F(RewardsJourneyTest, TheDailyGiftAndTheCoinsForADayAwayAreTakenOnTheirScreensAndKept) {
@@ -212,7 +161,7 @@ TEST_F(RewardsJourneyTest, TheDailyGiftAndTheCoinsForADayAwayAreTakenOnTheirScre
     EXPECT_FALSE(driver->IsShown(kDailyBadge)) << "today's gift was taken";
     EXPECT_EQ(Daily().DayIndex(), 1);
     const uint32_t coinsAfterDayOne = Coins();
-    Quit();
+    QuitGame();
 
     // A day and an hour later: the calendar has moved on and the day away paid.
     Start(kNextDay);
@@ -258,7 +207,7 @@ TEST_F(RewardsJourneyTest, TheDailyGiftAndTheCoinsForADayAwayAreTakenOnTheirScre
     Frame();  // the main screen's buttons follow the wallet a frame later
     EXPECT_FALSE(driver->IsShown(kOfflineButton)) << "the same absence offered twice";
     const uint32_t coinsAtQuit = Coins();
-    Quit();
+    QuitGame();
 
     // Back at once: everything taken is kept and nothing is offered again.
     Start(kNextDay);
@@ -337,7 +286,7 @@ TEST_F(RewardsJourneyTest, WinsFillTheLevelRewardUntilItsItemIsTakenAndKeysOpenC
     ASSERT_TRUE(WaitUntilGone(kClaim));
     const uint32_t coinsAtQuit = Coins();
     const float progressAtQuit = game::Save::Progress().LevelReward().Progress();
-    Quit();
+    QuitGame();
 
     Start(kArrival);
     EXPECT_TRUE(game::Save::Inventory().IsPurchasedItem(itemTaken));
