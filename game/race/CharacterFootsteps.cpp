@@ -1,5 +1,7 @@
 #include "game/race/CharacterFootsteps.h"
 
+#include "game/race/EffectInstance.h"
+
 #include <stdexcept>
 
 #include "engine/anim/Presentation.h"
@@ -23,18 +25,7 @@ engine::Ref<engine::ParticleEmitter> CharacterFootsteps::Make(const std::string&
     if (path.empty()) {
         return nullptr;
     }
-    auto* resources = world().GetServer<engine::Resources>();
-    const engine::Template* tpl = resources != nullptr ? resources->FindTemplate(path) : nullptr;
-    if (tpl == nullptr) {
-        throw std::invalid_argument(gameObject().name() + ": no footstep effect template " + path);
-    }
-    engine::GameObject& fx = resources->Instantiate(world(), *tpl, &transform());
-    fx.SetName(name);
-    auto* emitter = fx.GetComponentInChildren<engine::ParticleEmitter>(true);
-    if (emitter == nullptr) {
-        throw std::invalid_argument(path + " has no ParticleEmitter");
-    }
-    return emitter;
+    return &InstantiateEffect(*this, path, name, transform(), "footstep effect");
 }
 
 void CharacterFootsteps::OnCreate() {

@@ -1,5 +1,7 @@
 #include "game/race/DudeView.h"
 
+#include "game/race/EffectInstance.h"
+
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
@@ -43,18 +45,8 @@ engine::Ref<engine::ParticleEmitter> DudeView::MakeEmoji(const std::string& path
     if (path.empty()) {
         return nullptr;
     }
-    auto* resources = world().GetServer<engine::Resources>();
-    const engine::Template* tpl = resources != nullptr ? resources->FindTemplate(path) : nullptr;
-    if (tpl == nullptr) {
-        throw std::invalid_argument(gameObject().name() + ": no emoji template " + path);
-    }
     engine::Transform& pivot = _emojiPivot ? _emojiPivot->transform() : transform();
-    engine::GameObject& fx = resources->Instantiate(world(), *tpl, &pivot);
-    fx.SetName(name);
-    auto* emitter = fx.GetComponentInChildren<engine::ParticleEmitter>(true);
-    if (emitter == nullptr) {
-        throw std::invalid_argument(path + " has no ParticleEmitter");
-    }
+    engine::ParticleEmitter* emitter = &InstantiateEffect(*this, path, name, pivot, "emoji");
     // Played and cleared once now, so that its pool is made before the race, not mid-frame.
     emitter->Play();
     emitter->Clear();
