@@ -17,10 +17,11 @@ struct JointRecord;
 // may turn freely (a ball and socket). The point is anchor, in the object's local space, where
 // it lies when the joint joins the simulation: each body keeps it where it was on itself.
 //
-// The joint joins the simulation at the physics sync after it is enabled and both bodies are,
-// and stays while they all do: a body that leaves
-// (disabled, destroyed) takes the joint out with it, and when it comes back the joint is made
-// anew from the poses of that moment. The two bodies do not collide with each other unless
+// The joint joins the simulation at the physics sync after it and both its bodies are enabled,
+// and stays while they all are: a body that leaves (disabled, destroyed) takes the joint out
+// with it, and when it comes back the joint is made anew from the poses of that moment.
+// connectedBody and anchor are read when the joint is made; to change them on a joint in the
+// simulation, disable and enable it. The two bodies do not collide with each other unless
 // enableCollision is set, so bones that overlap at a joint do not push each other apart.
 class Joint : public Component {
 public:

@@ -125,7 +125,7 @@ TEST_F(JointTest, AJointMadeAnewHoldsTheBodiesWhereTheyLieThen) {
 TEST_F(JointTest, DestroyingEitherSideOrTheWorldLeavesNothingBehind) {
     Rigidbody& c = Body("C", {2, 2, 0});
     Connect(*b, *a, {-0.5F, 0, 0});
-    Joint& second = Connect(c, *b, {-0.5F, 0, 0});
+    Connect(c, *b, {-0.5F, 0, 0});
     Steps(1);
     EXPECT_EQ(physics.connectedJointCount(), 2);
 
@@ -135,7 +135,6 @@ TEST_F(JointTest, DestroyingEitherSideOrTheWorldLeavesNothingBehind) {
     world.Destroy(c.gameObject());  // the object that carries the joint
     Steps(1);
     EXPECT_EQ(physics.connectedJointCount(), 0);
-    (void)second;
     b->AddForce({1, 0, 0}, ForceMode::VelocityChange);
     Steps(10);
     EXPECT_GT(b->transform().position().x, 1.1F) << "B moves on its own";
