@@ -19,6 +19,7 @@
 namespace engine {
 
 class Collider;
+class Joint;
 class PhysicsServer;
 class Rigidbody;
 
@@ -106,6 +107,15 @@ struct BodyRecord : ProxyOwner {
     bool hasMoveRotation = false;
     Vec3 movePosition{0.0F};
     Quat moveRotation{1.0F, 0.0F, 0.0F, 0.0F};
+};
+
+// A joint and, while both its bodies are in the simulation, the Bullet constraint made for it.
+struct JointRecord {
+    Joint* joint = nullptr;
+    PhysicsServer* server = nullptr;
+    std::unique_ptr<btPoint2PointConstraint> constraint;
+    BodyRecord* a = nullptr;  // the bodies the constraint holds; none while it is not made
+    BodyRecord* b = nullptr;
 };
 
 inline ProxyOwner* OwnerOf(const btCollisionObject* object) {

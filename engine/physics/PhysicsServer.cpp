@@ -12,6 +12,7 @@
 #include "engine/physics/BulletAllocator.h"
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeQueries.h"
 #include "engine/physics/StaticTree.h"
@@ -158,6 +159,12 @@ struct PhysicsServer::Impl {
     }
     ~Impl() {
         // Bullet's world must let go of every object before the records that own them die.
+        for (auto& rec : joints) {
+            if (rec->constraint) {
+                world.removeConstraint(rec->constraint.get());
+            }
+            rec->joint->_record = nullptr;
+        }
         for (auto& rec : colliders) {
             if (rec->object) {
                 world.removeCollisionObject(rec->object.get());
@@ -259,6 +266,9 @@ struct PhysicsServer::Impl {
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
+    // In the order they joined: the solver works through constraints in the order it got them.
+    std::vector<std::unique_ptr<JointRecord>> joints;
+    bool jointsPending = false;  // a joint waits for its bodies
     TriggerTracker triggers;
 };
 
@@ -660,6 +670,11 @@ bool PhysicsServer::LayersCollide(int layerA, int layerB) const {
     return (_layerCollides[static_cast<size_t>(layerA & 31)] >> (layerB & 31) & 1U) != 0;
 }
 
+int PhysicsServer::connectedJointCount() const {
+    return static_cast<int>(std::count_if(_impl->joints.begin(), _impl->joints.end(),
+                                          [](const auto& j) { return j->constraint != nullptr; }));
+}
+
 int PhysicsServer::colliderCount() const {
     return static_cast<int>(_impl->colliders.size());
 }
@@ -748,6 +763,7 @@ void PhysicsServer::UnregisterBody(Rigidbody& rigidbody, bool notify) {
     const Ops ops{_impl->world, _gravity, _impl->statics};
     rigidbody._velocity = ToVec(rec->body->getLinearVelocity());
     rigidbody._angularVelocity = ToVec(rec->body->getAngularVelocity());
+    DisconnectJointsOf(*rec);
     std::vector<ColliderRecord*> members = rec->solids;
     members.insert(members.end(), rec->triggers.begin(), rec->triggers.end());
     for (ColliderRecord* m : members) {
@@ -777,6 +793,75 @@ void PhysicsServer::UnregisterBody(Rigidbody& rigidbody, bool notify) {
             StopWatching(*m);
             EraseRecord(_impl->colliders, m);
             _impl->triggers.RemoveCollider(c, nullptr, false);
+        }
+    }
+}
+
+void PhysicsServer::RegisterJoint(Joint& joint) {
+    if (joint._record != nullptr) {
+        return;
+    }
+    auto rec = std::make_unique<JointRecord>();
+    rec->joint = &joint;
+    rec->server = this;
+    joint._record = rec.get();
+    _impl->joints.push_back(std::move(rec));
+    // Made at the next sync, once bodies moved by hand in the meantime are where they were put.
+    _impl->jointsPending = true;
+}
+
+void PhysicsServer::UnregisterJoint(Joint& joint) {
+    JointRecord* rec = joint._record;
+    if (rec == nullptr) {
+        return;
+    }
+    if (rec->constraint) {
+        _impl->world.removeConstraint(rec->constraint.get());
+    }
+    joint._record = nullptr;
+    std::erase_if(_impl->joints, [rec](const auto& j) { return j.get() == rec; });
+}
+
+void PhysicsServer::ConnectJoints() {
+    if (!_impl->jointsPending) {
+        return;
+    }
+    _impl->jointsPending = false;
+    for (auto& rec : _impl->joints) {
+        if (rec->constraint) {
+            continue;
+        }
+        Joint& joint = *rec->joint;
+        const Rigidbody* own = joint.gameObject().GetComponent<Rigidbody>();
+        const Rigidbody* other = joint.connectedBody.get();
+        if (own == nullptr || other == nullptr || own == other || own->_record == nullptr ||
+            other->_record == nullptr) {
+            _impl->jointsPending = true;
+            continue;
+        }
+        BodyRecord& a = *own->_record;
+        BodyRecord& b = *other->_record;
+        const btVector3 anchor = ToBt(joint.transform().TransformPoint(joint.anchor));
+        const btVector3 pivotA = a.body->getWorldTransform().inverse() * anchor;
+        const btVector3 pivotB = b.body->getWorldTransform().inverse() * anchor;
+        rec->constraint =
+            std::make_unique<btPoint2PointConstraint>(*a.body, *b.body, pivotA, pivotB);
+        rec->a = &a;
+        rec->b = &b;
+        _impl->world.addConstraint(rec->constraint.get(), !joint.enableCollision);
+        a.body->activate(true);
+        b.body->activate(true);
+    }
+}
+
+void PhysicsServer::DisconnectJointsOf(const BodyRecord& body) {
+    for (auto& rec : _impl->joints) {
+        if (rec->constraint && (rec->a == &body || rec->b == &body)) {
+            _impl->world.removeConstraint(rec->constraint.get());
+            rec->constraint.reset();
+            rec->a = nullptr;
+            rec->b = nullptr;
+            _impl->jointsPending = true;
         }
     }
 }
@@ -822,6 +907,7 @@ void PhysicsServer::SyncTransforms() {
     for (auto& b : _impl->bodies) {
         ops.SyncBody(*b, 0.0F, false);
     }
+    ConnectJoints();
     SyncColliders();
     for (auto& b : _impl->bodies) {
         ops.PlaceMembers(*b);
@@ -836,6 +922,7 @@ void PhysicsServer::Simulate(float dt) {
     for (auto& b : _impl->bodies) {
         ops.SyncBody(*b, dt, true);
     }
+    ConnectJoints();
     SyncColliders();
     _impl->world.stepSimulation(dt, 0, dt);
     for (auto& b : _impl->bodies) {

@@ -14,11 +14,13 @@
 namespace engine {
 
 class Collider;
+class Joint;
 class Rigidbody;
 
 namespace physics_detail {
 struct BodyRecord;
 struct ColliderRecord;
+struct JointRecord;
 }  // namespace physics_detail
 
 // The physics world of one engine World, over Bullet. Add it before the objects that carry
@@ -96,9 +98,12 @@ public:
     int bodyCount() const;
     // The objects in Bullet's own world: rigid bodies and static solid colliders.
     int simulatedObjectCount() const;
+    // The joints holding two bodies together now.
+    int connectedJointCount() const;
 
 private:
     friend class Collider;
+    friend class Joint;
     friend class Rigidbody;
     struct Impl;
 
@@ -107,6 +112,12 @@ private:
     void UnregisterCollider(Collider& collider, bool notify);
     void RegisterBody(Rigidbody& body);
     void UnregisterBody(Rigidbody& body, bool notify);
+    void RegisterJoint(Joint& joint);
+    void UnregisterJoint(Joint& joint);
+    // Makes the constraints of the joints whose bodies are both in the simulation now.
+    void ConnectJoints();
+    // Takes out the constraints that hold the body, before the body leaves.
+    void DisconnectJointsOf(const physics_detail::BodyRecord& body);
     void DetectTriggers();
     // Brings every collider's record up to date with its collider (pose, shape, layer).
     void SyncColliders();

@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/resources/TypeRegistry.h"
@@ -12,7 +13,8 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
     registry.Register<Rigidbody>("Rigidbody")
         .Register<BoxCollider>("BoxCollider")
         .Register<SphereCollider>("SphereCollider")
-        .Register<CapsuleCollider>("CapsuleCollider");
+        .Register<CapsuleCollider>("CapsuleCollider")
+        .Register<Joint>("Joint");
     registry.RegisterEnum<RigidbodyConstraints>({
         {"None", kConstraintsNone},
         {"FreezePositionX", kFreezePositionX},

@@ -515,7 +515,7 @@ int GlScenePass::DrawCamera(const CameraPass& pass, const SkySettings& sky, floa
     }
     glDepthMask(GL_TRUE);
     const Mat4 viewProjection = pass.projection * pass.view;
-    const Color& top = pass.camera->backgroundColor;
+    const Color top = sky.ZenithFor(pass.camera->backgroundColor, pass.target == nullptr);
     if (pass.drawsSky) {
         glClearColor(top.r, top.g, top.b, top.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -564,7 +564,7 @@ int GlScenePass::DrawCamera(const CameraPass& pass, const SkySettings& sky, floa
 
 void GlScenePass::SetCameraUniforms(const CameraPass& pass, const SkySettings& sky, float time,
                                     const Mat4& viewProjection) {
-    const Color& top = pass.camera->backgroundColor;
+    const Color top = sky.ZenithFor(pass.camera->backgroundColor, pass.target == nullptr);
     for (ShadingProgram& shading : _shadings) {
         const LitUniforms& u = shading.u;
         shading.program->Use();

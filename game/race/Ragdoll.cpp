@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/TypeRegistry.h"
 
@@ -21,6 +22,35 @@ void Ragdoll::OnCreate() {
         Bone& bone = _bones.emplace_back(Bone{body, collider});
         SetActive(bone, false);
     }
+    ConnectBones();
+}
+
+void Ragdoll::ConnectBones() {
+    for (size_t i = 1; i < _bones.size(); ++i) {
+        engine::Rigidbody* body = _bones[i].rigidbody.get();
+        if (body == nullptr || body->gameObject().GetComponent<engine::Joint>() != nullptr) {
+            continue;
+        }
+        engine::Rigidbody* parent = ParentBoneOf(i);
+        if (parent == nullptr) {
+            continue;
+        }
+        // Made at the next physics sync, where the bones lie then: still, at rest.
+        body->gameObject().AddComponent<engine::Joint>().connectedBody = parent;
+    }
+}
+
+engine::Rigidbody* Ragdoll::ParentBoneOf(size_t i) const {
+    const engine::GameObject* self = &gameObject();
+    for (engine::GameObject* o = _bones[i].rigidbody->gameObject().parent();
+         o != nullptr && o != self; o = o->parent()) {
+        for (const Bone& bone : _bones) {
+            if (bone.rigidbody && &bone.rigidbody->gameObject() == o) {
+                return bone.rigidbody.get();
+            }
+        }
+    }
+    return _bones.front().rigidbody.get();
 }
 
 void Ragdoll::SetActive(Bone& bone, bool active) {

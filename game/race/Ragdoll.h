@@ -14,8 +14,11 @@ class TypeBuilder;
 
 namespace game {
 
-// The physics bones below it (each a rigid body with its collider on the same object, joined
-// by Joints) lie still and switched off until EnableRagdoll throws the body about.
+// The physics bones below it (each a rigid body with its collider on the same object) lie still
+// and switched off until EnableRagdoll throws the body about. Every bone but the first hangs
+// by a Joint at its own origin from the bone above it in the hierarchy, or from the first bone
+// when none is above it, unless it carries a Joint of its own already: thrown, the bones
+// tumble together as one body.
 class Ragdoll : public engine::Component {
 public:
     struct Bone {
@@ -40,6 +43,9 @@ public:
 
 private:
     static void SetActive(Bone& bone, bool active);
+    void ConnectBones();
+    // The bone that bone i hangs from.
+    engine::Rigidbody* ParentBoneOf(size_t i) const;
 
     std::vector<Bone> _bones;
 };

@@ -38,6 +38,7 @@ void SkyboxMaterialLerp::OnUpdate() {
     }
     render->SetClearColor(_currentMaterial.skyColor);
     engine::SkySettings& sky = render->sky();
+    sky.zenithColor = _currentMaterial.skyColor;
     sky.sunColor = _currentMaterial.sunColor;
     sky.ambientColor = _currentMaterial.ambientColor;
     sky.horizonColor = _currentFogColor;  // the fog fades into the horizon's colour

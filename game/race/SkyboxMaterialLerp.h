@@ -19,7 +19,9 @@ struct SkyMaterial {
 };
 
 // Blends the scene's sky and fog between two looks at LerpTime (0: the first, 1: the second),
-// every frame, into the renderer's sky settings; without a renderer it only keeps the blend.
+// every frame, into the renderer's sky settings: the colour overhead of the cameras that draw
+// the world onto the screen, the window's clear colour, the sunlight, the ambient light and the
+// horizon the fog fades into. Without a renderer it only keeps the blend.
 class SkyboxMaterialLerp : public engine::Component {
 public:
     float LerpTime = 0.5F;
@@ -29,6 +31,10 @@ public:
     void OnCreate() override;
     void OnUpdate() override;
 
+    const SkyMaterial& materialA() const { return _materialA; }
+    const SkyMaterial& materialB() const { return _materialB; }
+    const engine::Color& fogColorA() const { return _fogColorA; }
+    const engine::Color& fogColorB() const { return _fogColorB; }
     const SkyMaterial& currentMaterial() const { return _currentMaterial; }
     const engine::Color& currentFogColor() const { return _currentFogColor; }
 

@@ -53,6 +53,10 @@ std::optional<float> GroundTopAt(const Json& level, float z) {
 void AddLevelPresentation(Json& level, uint32_t levelId, const nlohmann::json& courseFile) {
     level["components"].push_back(
         Json{{"type", "LevelLeaderPresenter"}, {"_crownTemplate", "Race/Crown"}});
+    // The sky's look, built only where the level is drawn: a headless race has no sky to blend.
+    level["children"].push_back(Json{
+        {"name", "Sky"},
+        {"components", Json::array({Json{{"type", "DrawnInstance"}, {"_template", "Race/Sky"}}})}});
     const std::string id = std::to_string(levelId);
     if (!courseFile.contains("spectators") || !courseFile["spectators"].is_object() ||
         !courseFile["spectators"].contains(id)) {

@@ -5,7 +5,8 @@
 
 namespace levelgen {
 
-// What a level shows beside the race: the leader's crown on the level's root, and a group of
+// What a level shows beside the race: the leader's crown on the level's root, its sky (a blend
+// of two looks, Race/Sky, built only where the level is drawn), and a group of
 // spectators by the track at each distance the course file's optional "spectators" object lists
 // for the level (e.g. "spectators": {"3": [20, 95]}, metres from the start), standing on the
 // ground there, built only where the level is drawn (DrawnInstance). Throws std::invalid_argument

@@ -18,6 +18,7 @@
 #include "game/race/DrawnInstance.h"
 #include "game/race/DudeTrigger.h"
 #include "game/race/DudeView.h"
+#include "game/race/SkyboxMaterialLerp.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ TEST_F(CrownTest, AChangeOfActionSlidesTheCrownAtFourUnitsASecond) {
 }
 
 // What only the eye needs is built where the world shows it, and in a headless world not at
-// all: a shipped level's crown and spectators, a racer's footfall puffs.
+// all: a shipped level's crown, sky and spectators, a racer's footfall puffs.
 class PresentationByWorldTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(PresentationByWorldTest, IsBuiltOnlyWhereTheWorldShowsIt) {
@@ -247,15 +248,23 @@ TEST_P(PresentationByWorldTest, IsBuiltOnlyWhereTheWorldShowsIt) {
 
     std::vector<game::DrawnInstance*> stands;
     root.GetComponentsInChildren(stands, true);
-    ASSERT_FALSE(stands.empty()) << "Level1 has no spectators";
+    ASSERT_GT(stands.size(), 1U) << "Level1 has no spectators";
+    int skies = 0;
     for (game::DrawnInstance* stand : stands) {
         engine::GameObject* built = stand->instance();
         EXPECT_EQ(built != nullptr, shows) << stand->gameObject().name();
-        if (built != nullptr) {
-            EXPECT_NE(built->GetComponent<game::DudeTrigger>(), nullptr);
-            EXPECT_EQ(&built->transform().parent()->gameObject(), &stand->gameObject());
+        if (built == nullptr) {
+            continue;
         }
+        if (built->GetComponent<game::SkyboxMaterialLerp>() != nullptr) {
+            ++skies;
+        } else {
+            EXPECT_NE(built->GetComponent<game::DudeTrigger>(), nullptr);
+        }
+        EXPECT_EQ(&built->transform().parent()->gameObject(), &stand->gameObject());
     }
+    EXPECT_EQ(skies, shows ? 1 : 0) << "the level's sky blend";
+    EXPECT_EQ(race.render().sky().zenithColor.has_value(), shows);
 
     game::Character& player = *root.GetComponent<game::Level>()->Player;
     auto* footsteps = player.View()->GetComponent<game::CharacterFootsteps>();

@@ -251,6 +251,39 @@ TEST_F(GlSceneTest, ASecondCameraFillsItsViewportAndACameraIntoATextureLeavesThe
     EXPECT_GT(seen.r, seen.g * 3) << "the close-up should be all box, not " << seen;
 }
 
+TEST_F(GlSceneTest, TheScenesSkyOverheadReplacesScreenCamerasBackgroundsButNotATexturesOne) {
+    render->sky().zenithColor = Color{0.9F, 0.3F, 0.1F, 1};
+    render->SetRenderTexture("Up", {16, 16});
+    auto& up = world.CreateGameObject("Up").AddComponent<Camera>();
+    up.targetTexture = "Up";
+    up.depth = -1;
+    up.cullingMask = LayerMask{0};
+    up.backgroundColor = {0.0F, 1.0F, 0.0F, 1};
+    up.transform().SetEulerAngles({-90, 0, 0});  // straight up: all of it is the top colour
+
+    const Image image = Shoot("gl-scene-zenith");
+    const Rgb top = image.At({static_cast<float>(image.width) / 2, image.height - 1.0F, 0});
+    EXPECT_GT(top.r, 180) << "the scene's sky, not the camera's blue, should be overhead: " << top;
+    EXPECT_GT(top.r, top.b + 60) << top;
+
+    const RenderTexture* texture = render->FindRenderTexture("Up");
+    ASSERT_NE(texture, nullptr);
+    std::vector<uint8_t> pixels(16 * 16 * 4);
+    glBindTexture(GL_TEXTURE_2D, texture->glTexture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const size_t middle = (8 * 16 + 8) * 4;
+    const Rgb seen{pixels[middle], pixels[middle + 1], pixels[middle + 2]};
+    EXPECT_GT(seen.g, 200) << "the texture keeps its own backdrop, not " << seen;
+    EXPECT_GT(seen.g, seen.r + seen.b + 100) << seen;
+
+    render->sky().zenithColor.reset();
+    const Rgb back = Shoot("gl-scene-zenith-gone")
+                         .At({static_cast<float>(image.width) / 2, image.height - 1.0F, 0});
+    EXPECT_GT(back.b, back.r + 60)
+        << "without a scene sky the camera's own colour returns: " << back;
+}
+
 TEST_F(GlSceneTest, SceneryMergedOnceItKeepsStillLooksAsItDidDrawnMeshByMesh) {
     Add("Post", MeshShape::Cylinder, {-2, 0.75F, 8}, {0.6F, 1.5F, 0.6F}, {0.2F, 0.3F, 0.9F, 1});
     const Image apart = Shoot("gl-scene-apart");
