@@ -221,12 +221,26 @@ TEST(GlUiPassSmokeTest, ARawImageShowsTheCamerasTextureInSiblingOrder) {
     boxRenderer.material.color = {1.0F, 0.0F, 0.0F, 1.0F};
     boxRenderer.material.lit = false;
 
+    // The same far away through a see-through background, as an icon is filmed.
+    render.SetRenderTexture("Icon", {32, 32});
+    auto& iconLens = world.CreateGameObject("IconLens").AddComponent<Camera>();
+    iconLens.targetTexture = "Icon";
+    iconLens.backgroundColor = {0.0F, 0.0F, 0.0F, 0.0F};
+    iconLens.transform().SetPosition({100, 0, 0});
+    GameObject& iconBox = world.CreateGameObject("IconBox");
+    iconBox.transform().SetPosition({100, 0, 3});
+    iconBox.AddComponent<MeshFilter>().shape = MeshShape::Box;
+    auto& iconRenderer = iconBox.AddComponent<MeshRenderer>();
+    iconRenderer.material.color = {1.0F, 0.0F, 0.0F, 1.0F};
+    iconRenderer.material.lit = false;
+
     GameObject& root = world.CreateGameObject("Canvas");
     root.AddComponent<Canvas>();
     root.AddComponent<RectTransform>();
     Box(world, root, "Under", {0, 0}, {600, 600}).AddComponent<Image>().SetColor({1, 1, 0, 1});
     Box(world, root, "Film", {0, 0}, {400, 400}).AddComponent<RawImage>().SetTexture("Film");
     Box(world, root, "Over", {150, 0}, {100, 400}).AddComponent<Image>().SetColor({0, 0, 1, 1});
+    Box(world, root, "Icon", {-250, -250}, {80, 80}).AddComponent<RawImage>().SetTexture("Icon");
 
     test_support::TempDir tmp;
     const char* keep = ::getenv("VARNOLT_KEEP_RAW_SCREENSHOT");
@@ -259,10 +273,13 @@ TEST(GlUiPassSmokeTest, ARawImageShowsTheCamerasTextureInSiblingOrder) {
     EXPECT_TRUE(near(at(150, 0), 0, 0, 255)) << show(at(150, 0));
     EXPECT_TRUE(near(at(-250, 0), 255, 255, 0)) << show(at(-250, 0));
     EXPECT_TRUE(near(at(0, 250), 255, 255, 0)) << show(at(0, 250));
+    // Through the icon's clear background what lies behind it shows.
+    EXPECT_TRUE(near(at(-250, -250), 255, 0, 0)) << show(at(-250, -250));
+    EXPECT_TRUE(near(at(-285, -285), 255, 255, 0)) << show(at(-285, -285));
     // Outside everything the window's clear colour.
     EXPECT_TRUE(near(at(-500, 900), 135, 191, 235)) << show(at(-500, 900));
     // The frame lists the image as the null back end would, with the lens drawing its texture.
-    ASSERT_EQ(render.lastFrame().uiTextures.size(), 1U);
+    ASSERT_EQ(render.lastFrame().uiTextures.size(), 2U);
     EXPECT_TRUE(render.lastFrame().uiTextures[0].drawn);
 }
 
