@@ -534,7 +534,7 @@ int GlScenePass::DrawCamera(const CameraPass& pass, const SkySettings& sky, floa
     }
 
     int calls = 0;
-    if (pass.drawsSky) {
+    if (pass.drawsGradient) {
         // Only where no opaque mesh stands: the far plane passes the depth test there alone.
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);

@@ -40,9 +40,12 @@ in vec4 vColor;
 flat in int vTexture;
 uniform sampler2D uSprites;
 uniform sampler2D uGlyphs;
+uniform sampler2D uRender;
 out vec4 fragColor;
 void main() {
-    if (vTexture == 1) {
+    if (vTexture == 3) {
+        fragColor = texture(uRender, vUv) * vColor;
+    } else if (vTexture == 1) {
         fragColor = texture(uSprites, vUv) * vColor;
     } else if (vTexture == 2) {
         fragColor = vec4(vColor.rgb, vColor.a * texture(uGlyphs, vUv).r);
@@ -169,6 +172,7 @@ void GlUiPass::Start(World& world) {
     _screenUniform = glGetUniformLocation(_program, "uScreen");
     glUniform1i(glGetUniformLocation(_program, "uSprites"), 0);
     glUniform1i(glGetUniformLocation(_program, "uGlyphs"), 1);
+    glUniform1i(glGetUniformLocation(_program, "uRender"), 2);
 
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
@@ -207,6 +211,7 @@ void GlUiPass::Draw(World& world, WindowSize size) {
         }
     }
     ui->BuildDrawList(_items);
+    _builder->UseRenderTextures(world.GetServer<RenderServer>());
     _builder->Build(_items, _batch);
     if (_batch.indices.empty()) {
         return;
@@ -236,8 +241,7 @@ void GlUiPass::Draw(World& world, WindowSize size) {
 
     glBindVertexArray(_vao);
     UploadBatch();
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_batch.indices.size()), GL_UNSIGNED_INT,
-                   nullptr);
+    DrawBatch();
     glBindVertexArray(0);
     glUseProgram(0);
 
@@ -250,6 +254,24 @@ void GlUiPass::Draw(World& world, WindowSize size) {
     if (blend == GL_FALSE) {
         glDisable(GL_BLEND);
     }
+}
+
+void GlUiPass::DrawBatch() {
+    if (_batch.draws.empty()) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_batch.indices.size()), GL_UNSIGNED_INT,
+                       nullptr);
+        return;
+    }
+    glActiveTexture(GL_TEXTURE2);
+    for (size_t i = 0; i < _batch.draws.size(); ++i) {
+        const UiDraw& draw = _batch.draws[i];
+        glBindTexture(GL_TEXTURE_2D, draw.renderTexture);
+        const size_t offset = static_cast<size_t>(draw.firstIndex) * sizeof(uint32_t);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_batch.IndexCountOf(i)), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(offset));
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlUiPass::UploadBatch() {

@@ -17,9 +17,10 @@ class World;
 
 // Draws a world's UI over the frame in the current OpenGL 3.3 core context: the UiServer's draw
 // list becomes one batch of quads (UiQuadBuilder) drawn with one call, sprites and glyphs from
-// two atlas textures that are updated where they changed. Everything is made on the first draw
-// and reused: a steady frame allocates nothing. Sprites and fonts come from the world's
-// resources.
+// two atlas textures that are updated where they changed; each further render texture a raw
+// image shows (found through the world's RenderServer) costs one more call. Everything is made on
+// the first draw and reused: a steady frame allocates nothing. Sprites and fonts come from the
+// world's resources.
 class GlUiPass {
 public:
     GlUiPass();
@@ -39,6 +40,7 @@ private:
     void Start(World& world);
     void UploadAtlases();
     void UploadBatch();
+    void DrawBatch();
 
     std::unique_ptr<SpriteAtlas> _sprites;
     std::unique_ptr<GlyphAtlas> _glyphs;

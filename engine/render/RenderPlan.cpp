@@ -156,6 +156,7 @@ void RenderPlan::PlanCamera(Camera& camera, const RenderTexture* target, WindowS
     pass.projection = camera.ProjectionMatrix(camera.Aspect(size));
     pass.eye = camera.transform().position();
     pass.drawsSky = camera.clearColor;
+    pass.drawsGradient = pass.drawsSky && camera.backgroundColor.a >= 1.0F;
     pass.opaque.clear();
     pass.blended.clear();
     pass.shadowCasters.clear();
@@ -163,6 +164,7 @@ void RenderPlan::PlanCamera(Camera& camera, const RenderTexture* target, WindowS
     pass.lightViewProjection = SunViewProjection(pass.eye, camera.transform().forward(), sky);
     if (pass.pixelRect.z <= 0.0F || pass.pixelRect.w <= 0.0F) {
         pass.drawsSky = false;
+        pass.drawsGradient = false;
         return;
     }
     const Frustum view(pass.projection * pass.view);

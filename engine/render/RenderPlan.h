@@ -65,7 +65,10 @@ struct CameraPass {
     Mat4 view{1.0F};
     Mat4 projection{1.0F};
     Vec3 eye{0.0F};
-    bool drawsSky = false;          // the camera clears to its background
+    bool drawsSky = false;  // the camera clears to its background
+    // And paints the sky's gradient where nothing stands: not over a see-through background
+    // (alpha below 1), which is kept as it is cleared, as for a picture the UI lays over others.
+    bool drawsGradient = false;
     std::vector<DrawItem> opaque;   // nearest first
     std::vector<DrawItem> blended;  // transparent and water, farthest first
     std::vector<DrawItem> shadowCasters;
@@ -73,11 +76,11 @@ struct CameraPass {
     std::vector<ParticleItem> particles;
     Mat4 lightViewProjection{1.0F};
 
-    // Shadow map, sky, meshes and particle emitters: one draw call each.
+    // Shadow map, sky gradient, meshes and particle emitters: one draw call each.
     int drawCalls() const {
         return static_cast<int>(opaque.size() + blended.size() + shadowCasters.size() +
                                 particles.size()) +
-               (drawsSky ? 1 : 0);
+               (drawsGradient ? 1 : 0);
     }
 };
 

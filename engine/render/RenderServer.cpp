@@ -1,7 +1,11 @@
 #include "engine/render/RenderServer.h"
 
+#include <algorithm>
+
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderPlan.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 namespace {
@@ -27,7 +31,7 @@ void RenderServer::OnRender(World& world) {
         BeginFrame();
         if (PlansEveryFrame()) {
             _plan->Build(world, *this);
-            CountPlan();
+            CountPlan(world);
             DrawFrame(world, *_plan, _stats);
         } else {
             _unplannedWorld = &world;
@@ -50,12 +54,13 @@ const RenderStats& RenderServer::lastFrame() const {
         _unplannedWorld = nullptr;
         auto& self = const_cast<RenderServer&>(*this);
         self._plan->Build(world, self);
-        self.CountPlan();
+        self.CountPlan(world);
     }
     return _stats;
 }
 
-void RenderServer::CountPlan() {
+void RenderServer::CountPlan(World& world) {
+    CountUiTextures(world);
     const auto passes = _plan->passes();
     _stats.drawCalls = _plan->drawCalls();
     _stats.cameras.resize(passes.size());
@@ -67,6 +72,33 @@ void RenderServer::CountPlan() {
         s.shadowCasters = MeshesIn(passes[i].shadowCasters);
         s.particleEmitters = static_cast<int>(passes[i].particles.size());
     }
+}
+
+void RenderServer::CountUiTextures(World& world) {
+    size_t count = 0;
+    auto* ui = world.GetServer<UiServer>();
+    if (ui != nullptr) {
+        ui->BuildDrawList(_uiItems);
+    } else {
+        _uiItems.clear();
+    }
+    const auto passes = _plan->passes();
+    for (const UiDrawItem& item : _uiItems) {
+        const auto* raw = dynamic_cast<const RawImage*>(item.graphic);
+        if (raw == nullptr) {
+            continue;
+        }
+        if (_stats.uiTextures.size() <= count) {
+            _stats.uiTextures.emplace_back();
+        }
+        UiTextureStats& s = _stats.uiTextures[count++];
+        s.texture = raw->texture();
+        s.screenRect = item.screenRect;
+        s.drawn = std::any_of(passes.begin(), passes.end(), [&](const CameraPass& pass) {
+            return pass.target != nullptr && pass.target->name == raw->texture();
+        });
+    }
+    _stats.uiTextures.resize(count);
 }
 
 RenderTexture& RenderServer::SetRenderTexture(const std::string& name, WindowSize size) {

@@ -14,6 +14,8 @@
 #include "engine/core/Server.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/SkySettings.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/UiServer.h"
 
 namespace engine {
 
@@ -54,11 +56,22 @@ struct CameraStats {
     int particleEmitters = 0;
 };
 
+// A raw image the UI showed in the last frame.
+struct UiTextureStats {
+    std::string texture;  // the render texture's name
+    Rect screenRect;      // screen pixels, origin at the lower left
+    // A camera of the frame draws into the texture, so a back end that draws pixels shows its
+    // picture there.
+    bool drawn = false;
+};
+
 // What the last frame drew. The null back end counts the draw calls a GL frame of the same
 // world would make; the GL back end counts the calls it made.
 struct RenderStats {
     int drawCalls = 0;
     std::vector<CameraStats> cameras;  // in drawing order
+    // The UI's raw images, in the order the UI draws them (back to front).
+    std::vector<UiTextureStats> uiTextures;
 };
 
 // Draws the world once per frame in the Render stage, after everything else has moved. The
@@ -122,7 +135,8 @@ protected:
     }
 
 private:
-    void CountPlan();
+    void CountPlan(World& world);
+    void CountUiTextures(World& world);
 
     Color _clearColor{0.53F, 0.75F, 0.92F, 1.0F};  // an open sky
     int64_t _framesDrawn = 0;
@@ -132,6 +146,7 @@ private:
     std::map<std::string, RenderTexture, std::less<>> _renderTextures;
     std::unique_ptr<RenderPlan> _plan;
     RenderStats _stats;
+    std::vector<UiDrawItem> _uiItems;
     // The world of the last frame while its plan is still to be worked out (PlansEveryFrame false).
     mutable World* _unplannedWorld = nullptr;
 };

@@ -137,6 +137,30 @@ void UiBatch::AddQuad(const std::array<Vec2, 4>& corners, const std::array<Vec2,
     }
 }
 
+uint32_t UiBatch::IndexCountOf(size_t i) const {
+    const auto end =
+        i + 1 < draws.size() ? draws[i + 1].firstIndex : static_cast<uint32_t>(indices.size());
+    return end - draws[i].firstIndex;
+}
+
+void UiBatch::UseRenderTexture(uint32_t glTexture) {
+    if (draws.empty()) {
+        draws.push_back({0, glTexture});
+        return;
+    }
+    UiDraw& open = draws.back();
+    if (open.renderTexture == 0 || open.renderTexture == glTexture) {
+        open.renderTexture = glTexture;
+        return;
+    }
+    const auto here = static_cast<uint32_t>(indices.size());
+    if (open.firstIndex == here) {
+        open.renderTexture = glTexture;  // nothing drawn with the old one yet
+        return;
+    }
+    draws.push_back({here, glTexture});
+}
+
 void UiBatch::AddRect(const Rect& rect, const UvRect& uv, const Color& color, UiTexture texture) {
     const Vec2 lo = rect.min();
     const Vec2 hi = rect.max();

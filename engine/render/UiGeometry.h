@@ -11,9 +11,10 @@
 namespace engine {
 
 // Which texture a UI vertex samples: none (a plain colour), the sprite atlas (colour times the
-// texel) or the glyph atlas (colour with the glyph's coverage as alpha). One batch mixes all
-// three so that the whole UI keeps its draw order in a single draw call.
-enum class UiTexture : uint8_t { None = 0, Sprite = 1, Glyph = 2 };
+// texel), the glyph atlas (colour with the glyph's coverage as alpha) or the render texture of
+// its draw (colour times the texel). One draw mixes all four so that the UI keeps its draw
+// order in as few draw calls as the render textures shown allow.
+enum class UiTexture : uint8_t { None = 0, Sprite = 1, Glyph = 2, Render = 3 };
 
 // Positions are screen pixels with the origin at the lower left.
 struct UiVertex {
@@ -45,17 +46,35 @@ struct Borders {
     bool Empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
 };
 
+// One draw call of a batch: the triangles from firstIndex up to the next draw's (or the end),
+// with renderTexture (a GL texture name, 0 for none) as the texture its Render quads sample.
+struct UiDraw {
+    uint32_t firstIndex = 0;
+    uint32_t renderTexture = 0;
+    bool operator==(const UiDraw&) const = default;
+};
+
 // The vertices and triangles of one frame's UI. Cleared, never shrunk, so a warmed-up frame
 // allocates nothing.
 struct UiBatch {
     std::vector<UiVertex> vertices;
     std::vector<uint32_t> indices;
+    // Empty while no quad samples a render texture: then the whole batch is one draw.
+    std::vector<UiDraw> draws;
 
     void Clear() {
         vertices.clear();
         indices.clear();
+        draws.clear();
     }
     size_t quadCount() const { return indices.size() / 6; }
+    // Draw calls the batch takes.
+    size_t drawCount() const { return draws.empty() ? (indices.empty() ? 0 : 1) : draws.size(); }
+    // Indices of draws[i].
+    uint32_t IndexCountOf(size_t i) const;
+    // Makes the quads added next sample glTexture: the open draw takes it when it samples no
+    // other, otherwise a new draw starts here. So an element drawn later still covers it.
+    void UseRenderTexture(uint32_t glTexture);
     // Corners in the order lower-left, lower-right, upper-right, upper-left.
     void AddQuad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,
                  const Color& color, UiTexture texture);

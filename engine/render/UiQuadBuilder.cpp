@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/RenderServer.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -52,6 +53,8 @@ void UiQuadBuilder::AddItems(const std::vector<UiDrawItem>& items, UiBatch& out)
             AddImage(*image, item, scale, out);
         } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
             AddText(*text, item, scale, out);
+        } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
+            AddRawImage(*raw, item, out);
         }
     }
 }
@@ -94,6 +97,25 @@ void UiQuadBuilder::AddImage(const Image& image, const UiDrawItem& item, float s
         return;
     }
     out.AddRect(rect, uv, item.color, texture);
+}
+
+void UiQuadBuilder::AddRawImage(const RawImage& image, const UiDrawItem& item, UiBatch& out) {
+    Rect rect = item.screenRect;
+    if (_renderTextures == nullptr || rect.width <= 0.0F || rect.height <= 0.0F ||
+        item.color.a <= 0.0F || image.texture().empty()) {
+        return;
+    }
+    const RenderTexture* texture = _renderTextures->FindRenderTexture(image.texture());
+    if (texture == nullptr || texture->glTexture == 0) {
+        return;
+    }
+    if (image.preserveAspect()) {
+        rect = FitAspect(rect, static_cast<float>(texture->size.width),
+                         static_cast<float>(texture->size.height));
+    }
+    out.UseRenderTexture(texture->glTexture);
+    // A texture drawn into has its first row at the bottom, as the UI's pixels do.
+    out.AddRect(rect, UvRect{}, item.color, UiTexture::Render);
 }
 
 void UiQuadBuilder::AddText(const Text& text, const UiDrawItem& item, float scale, UiBatch& out) {

@@ -25,6 +25,11 @@ void Image::Describe(TypeBuilder& t) {
         .Field("_preserveAspect", &Image::_preserveAspect);
 }
 
+void RawImage::Describe(TypeBuilder& t) {
+    Graphic::Describe(t);
+    t.Field("_texture", &RawImage::_texture).Field("_preserveAspect", &RawImage::_preserveAspect);
+}
+
 void Text::Describe(TypeBuilder& t) {
     Graphic::Describe(t);
     t.Field("_text", &Text::_text)

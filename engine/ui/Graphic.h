@@ -58,6 +58,25 @@ private:
     bool _preserveAspect = false;
 };
 
+// A render texture, by the name a camera's targetTexture draws into, shown over the
+// rectangle and tinted by the colour. The texture's picture is stretched over the rectangle
+// unless preserveAspect, which fits the largest rectangle of the texture's aspect inside it,
+// centred. Until a camera has drawn the texture (always, on a back end that draws no pixels)
+// nothing is drawn, so whatever lies behind shows through.
+class RawImage : public Graphic {
+public:
+    const std::string& texture() const { return _texture; }
+    void SetTexture(std::string name) { _texture = std::move(name); }
+    bool preserveAspect() const { return _preserveAspect; }
+    void SetPreserveAspect(bool v) { _preserveAspect = v; }
+
+    static void Describe(TypeBuilder& t);
+
+private:
+    std::string _texture;
+    bool _preserveAspect = false;
+};
+
 enum class TextAnchor : uint8_t {
     UpperLeft,
     UpperCenter,

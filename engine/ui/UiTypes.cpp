@@ -37,6 +37,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Register<RectTransform>("RectTransform")
         .Register<CanvasGroup>("CanvasGroup")
         .Register<Image>("Image")
+        .Register<RawImage>("RawImage")
         .Register<Text>("Text")
         .Register<Button>("Button")
         .Register<Slider>("Slider")

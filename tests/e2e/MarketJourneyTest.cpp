@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,7 +14,9 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderServer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -233,6 +237,46 @@ TEST_F(MarketJourneyTest, ClosingTheConfirmationBuysNothingAndTheEquippedTileIsS
     EXPECT_EQ(market.Section(0)->transform().parent()->childCount(), 2);
     EXPECT_EQ(market.Section(0)->Items().size(), 7U);
     EXPECT_EQ(market.ActiveSection(), 0);
+}
+
+TEST_F(MarketJourneyTest, ThePreviewIsFilmedIntoATextureShownInItsFrameOverTheMainScreen) {
+    game::MarketUI& market = OpenMarket();
+    auto& render = *world().GetServer<engine::RenderServer>();
+    auto* camera = market.PreviewContainer()->GetComponentInChildren<engine::Camera>(true);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->enabled());
+    EXPECT_EQ(camera->targetTexture, game::MarketUI::kPreviewTexture);
+    EXPECT_EQ(camera->viewport, engine::Vec4(0.0F, 0.0F, 1.0F, 1.0F));
+
+    // The texture has the frame's pixels, and the frame shows it where the frame is.
+    engine::RectTransform& frame = driver->Get("MarketUI/PreviewFrame");
+    const float scale = frame.rootCanvas()->scaleFactor();
+    const engine::Rect r = frame.canvasRect();
+    const engine::RenderTexture* texture =
+        render.FindRenderTexture(game::MarketUI::kPreviewTexture);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->size, (engine::WindowSize{static_cast<int>(std::lround(r.width * scale)),
+                                                 static_cast<int>(std::lround(r.height * scale))}));
+    const auto& shown = render.lastFrame().uiTextures;
+    const auto preview = std::find_if(shown.begin(), shown.end(), [](const auto& t) {
+        return t.texture == game::MarketUI::kPreviewTexture;
+    });
+    ASSERT_NE(preview, shown.end());
+    EXPECT_TRUE(preview->drawn);
+    EXPECT_NEAR(preview->screenRect.x, r.x * scale, 0.5F);
+    EXPECT_NEAR(preview->screenRect.y, r.y * scale, 0.5F);
+    EXPECT_NEAR(preview->screenRect.width, r.width * scale, 0.5F);
+    EXPECT_NEAR(preview->screenRect.height, r.height * scale, 0.5F);
+
+    // The main screen stays up behind the market, which covers it and takes its taps.
+    EXPECT_TRUE(driver->IsShown(kShopButton));
+    engine::GameObject* hit = driver->HitAt(kShopButton);
+    EXPECT_NE(hit, &driver->Get(kShopButton).gameObject());
+
+    driver->Click(kCloseMarket);
+    Frames(30);
+    EXPECT_EQ(render.FindRenderTexture(game::MarketUI::kPreviewTexture), nullptr);
+    EXPECT_EQ(driver->HitAt(kShopButton), &driver->Get(kShopButton).gameObject());
 }
 
 TEST_F(MarketJourneyTest, TheDeveloperTestWindowOpensTheMarketToo) {

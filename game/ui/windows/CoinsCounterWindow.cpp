@@ -22,7 +22,9 @@ namespace game {
 void CoinsCounterWindow::Describe(engine::TypeBuilder& t) {
     t.Field("_coinCameraTemplate", &CoinsCounterWindow::_coinCameraTemplate)
         .Field("_coinsCount", &CoinsCounterWindow::_coinsCount)
-        .Field("_coinCounter", &CoinsCounterWindow::_coinCounter);
+        .Field("_coinCounter", &CoinsCounterWindow::_coinCounter)
+        .Field("_coinSprite", &CoinsCounterWindow::_coinSprite)
+        .Field("_coinIcon", &CoinsCounterWindow::_coinIcon);
 }
 
 void CoinsCounterWindow::OnInit() {
@@ -35,6 +37,22 @@ void CoinsCounterWindow::OnShowed() {
 
 void CoinsCounterWindow::OnHidden() {
     DestroyCoinCamera();
+}
+
+void CoinsCounterWindow::OnLateUpdate() {
+    ShowDrawnIcon();
+}
+
+void CoinsCounterWindow::ShowDrawnIcon() {
+    const auto* render = world().GetServer<engine::RenderServer>();
+    const engine::RenderTexture* texture =
+        render != nullptr ? render->FindRenderTexture(kCoinIconTexture) : nullptr;
+    const bool drawn = texture != nullptr && texture->glTexture != 0 && _coinIcon;
+    // The filmed coin has a clear background: the sprite behind it would show through.
+    if (engine::Image* sprite = _coinSprite.get();
+        sprite != nullptr && sprite->enabled() == drawn) {
+        sprite->SetEnabled(!drawn);
+    }
 }
 
 void CoinsCounterWindow::CreateCoinCamera() {

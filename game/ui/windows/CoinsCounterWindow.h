@@ -23,7 +23,9 @@ class ScreenCoins;
 // The always-on coin count ("UI/Windows/CoinsCounterWindow"), drawn in front of the level
 // screens. It counts up or down to a new amount over half a second with a little bump of the
 // label, and is where the coins fly to. While shown it keeps a camera of its own far from the
-// level, which films the spinning counter coin into a render texture.
+// level, which films the spinning counter coin into a render texture; the counter's icon shows
+// that texture once a camera has drawn it, and the flat coin sprite until then (and always
+// where nothing draws pixels, as headless).
 class CoinsCounterWindow final : public ParameterlessWindow {
 public:
     static constexpr float kCountingSeconds = 0.5F;
@@ -53,10 +55,13 @@ public:
     ScreenCoins* Coins() const { return _screenCoins.get(); }
     CoinCamera* CoinView() const { return _coinView.get(); }
     engine::GameObject* LiveCoinCamera() const { return _coinCamera.get(); }
+    engine::Image* CoinSprite() const { return _coinSprite.get(); }
+    engine::RawImage* CoinIcon() const { return _coinIcon.get(); }
 
     void OnInit() override;
     void OnShowed() override;
     void OnHidden() override;
+    void OnLateUpdate() override;
 
     static void Describe(engine::TypeBuilder& t);
 
@@ -68,10 +73,13 @@ private:
 
     void CreateCoinCamera();
     void DestroyCoinCamera();
+    void ShowDrawnIcon();
 
     engine::TemplateRef _coinCameraTemplate;
     engine::Ref<engine::Text> _coinsCount;
     engine::Ref<engine::RectTransform> _coinCounter;
+    engine::Ref<engine::Image> _coinSprite;
+    engine::Ref<engine::RawImage> _coinIcon;
     engine::Ref<ScreenCoins> _screenCoins;
     engine::Ref<CoinCamera> _coinView;
     engine::Ref<engine::GameObject> _coinCamera;

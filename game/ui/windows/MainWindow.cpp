@@ -81,14 +81,7 @@ void MainWindow::SyncLevelNumber() {
 }
 
 void MainWindow::OpenMarket() {
-    MarketUI* screen = MarketUI::ShowShop();
-    if (screen == nullptr) {
-        return;
-    }
-    // The market covers the whole screen and its preview looks through to what lies behind:
-    // the main screen steps aside until it closes.
-    Hide();
-    screen->OnClose.Subscribe(*this, [this](Window&) { Show(); });
+    MarketUI::ShowShop();
 }
 
 void MainWindow::OpenSettings() {

@@ -169,6 +169,11 @@ TEST_F(RenderPlanTest, DrawCallsAreTheShadowMapTheSkyAndEveryMesh) {
     RenderStats stats = Frame();
     EXPECT_EQ(stats.drawCalls, 1 + 3 + 1);
     EXPECT_EQ(stats.cameras.at(0).shadowCasters, 1);
+    // A see-through background is cleared and kept: no gradient over it.
+    camera.backgroundColor = {0.0F, 0.0F, 0.0F, 0.0F};
+    EXPECT_EQ(Frame().drawCalls, 3 + 1);
+    camera.backgroundColor.a = 1.0F;
+    EXPECT_EQ(Frame().drawCalls, 1 + 3 + 1);
     camera.clearColor = false;  // draws over what was there: no sky
     EXPECT_EQ(Frame().drawCalls, 3 + 1);
     camera.viewport = {0.5F, 0.5F, 0.0F, 0.5F};  // no pixels at all

@@ -1,5 +1,6 @@
 // The render interface and its back ends: frames run through the Render stage, the null back
-// end refuses screenshots, drivers are picked by name, and screenshots land as upright PNGs.
+// end refuses screenshots and reports the render textures the UI shows, drivers are picked by
+// name, and screenshots land as upright PNGs.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,9 +15,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/NullRenderServer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderDrivers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiServer.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -62,6 +68,49 @@ TEST(RenderServerTest, TheClearColourStartsAsTheSkyAndCanBeChanged) {
     EXPECT_EQ(render.clearColor(), Color(0.53F, 0.75F, 0.92F, 1.0F));
     render.SetClearColor({0.0F, 0.0F, 0.0F, 1.0F});
     EXPECT_EQ(render.clearColor(), Color(0.0F, 0.0F, 0.0F, 1.0F));
+}
+
+TEST(RenderServerTest, TheLastFrameListsTheUisRawImagesInDrawOrderAndWhichACameraDraws) {
+    World world;
+    world.CreateScene("test");
+    auto& ui = world.AddServer(std::make_unique<UiServer>(world));
+    ui.SetScreen({1080, 1920, Rect{0, 0, 1080, 1920}});
+    auto& render = world.AddServer(std::make_unique<NullRenderServer>());
+    render.SetRenderTexture("Filmed", {64, 64});
+    render.SetRenderTexture("Idle", {64, 64});
+    world.CreateGameObject("Lens").AddComponent<Camera>().targetTexture = "Filmed";
+
+    GameObject& root = world.CreateGameObject("Canvas");
+    root.AddComponent<Canvas>();
+    root.AddComponent<RectTransform>();
+    const auto add = [&](const char* name, const char* texture, Vec2 pos) {
+        GameObject& o = world.CreateGameObject(name, &root.transform());
+        auto& rt = o.AddComponent<RectTransform>();
+        rt.SetAnchoredPosition(pos);
+        rt.SetSizeDelta({100, 50});
+        o.AddComponent<RawImage>().SetTexture(texture);
+        return &o;
+    };
+    add("Back", "Idle", {-200, 0});
+    root.AddComponent<Image>();  // not a raw image: not listed
+    add("Front", "Filmed", {200, 0});
+    GameObject* hidden = add("Hidden", "Filmed", {0, 300});
+    hidden->SetActive(false);
+    world.Step(1.0F / 60);
+
+    const auto& shown = render.lastFrame().uiTextures;
+    ASSERT_EQ(shown.size(), 2U);
+    EXPECT_EQ(shown[0].texture, "Idle");
+    EXPECT_FALSE(shown[0].drawn);
+    EXPECT_EQ(shown[0].screenRect, (Rect{290, 935, 100, 50}));
+    EXPECT_EQ(shown[1].texture, "Filmed");
+    EXPECT_TRUE(shown[1].drawn);
+    EXPECT_EQ(shown[1].screenRect, (Rect{690, 935, 100, 50}));
+
+    // A camera turned off no longer draws its texture.
+    world.FindObjectOfType<Camera>()->SetEnabled(false);
+    world.Step(1.0F / 60);
+    EXPECT_FALSE(render.lastFrame().uiTextures[1].drawn);
 }
 
 TEST(RenderServerTest, TheNullBackEndRefusesAScreenshotSayingWhy) {

@@ -1,6 +1,7 @@
 // The UI pass's quad building, without a GPU: fills cut the quad, sliced images make nine cells,
-// text wraps and aligns inside its label from glyphs in the atlas, and a missing sprite draws
-// its colour and is reported once. A steady frame allocates nothing.
+// text wraps and aligns inside its label from glyphs in the atlas, a missing sprite draws
+// its colour and is reported once, and raw images show the render textures cameras drew, each
+// further texture a draw of its own in the UI's order. A steady frame allocates nothing.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/NullRenderServer.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/UiGeometry.h"
 #include "engine/render/UiQuadBuilder.h"
@@ -361,6 +363,139 @@ TEST_F(UiQuadBuilderTest, ASteadyFrameAllocatesNothing) {
     EXPECT_EQ(test_support::AllocationCount() - before, 0);
     EXPECT_EQ(batch.quadCount(), quads);
 }
+
+// Raw images look their textures up in a render server; a texture a camera drew has a GL
+// texture name, which the test gives by hand since nothing here draws.
+class RawImageTest : public UiQuadBuilderTest {
+protected:
+    void SetUp() override {
+        UiQuadBuilderTest::SetUp();
+        builder.UseRenderTextures(&render);
+    }
+    RawImage& Raw(const std::string& name, const std::string& texture, Vec2 pos = {0, 0},
+                  Vec2 size = {200, 200}) {
+        auto& raw = Box(name, pos, size).AddComponent<RawImage>();
+        raw.SetTexture(texture);
+        return raw;
+    }
+    void Drawn(const std::string& texture, uint32_t glTexture, WindowSize size = {64, 32}) {
+        render.SetRenderTexture(texture, size).glTexture = glTexture;
+    }
+    NullRenderServer render;
+};
+
+TEST_F(RawImageTest, ADrawnTextureIsStretchedOverTheRectangleTintedAndRightWayUp) {
+    Drawn("Cam", 7);
+    Raw("Raw", "Cam").SetColor({1.0F, 0.5F, 0.25F, 0.8F});
+    Build();
+    ASSERT_EQ(batch.quadCount(), 1U);
+    ASSERT_EQ(batch.draws, (std::vector<UiDraw>{{0, 7}}));
+    const Bounds b = BoundsOf(batch);
+    EXPECT_FLOAT_EQ(b.x0, 440.0F);
+    EXPECT_FLOAT_EQ(b.y0, 860.0F);
+    EXPECT_FLOAT_EQ(b.x1, 640.0F);
+    EXPECT_FLOAT_EQ(b.y1, 1060.0F);
+    for (const UiVertex& v : batch.vertices) {
+        EXPECT_EQ(v.texture, static_cast<float>(UiTexture::Render));
+        // The texture's first row is its bottom one, as the screen's: no flip.
+        EXPECT_FLOAT_EQ(v.u, (v.x - 440.0F) / 200.0F);
+        EXPECT_FLOAT_EQ(v.v, (v.y - 860.0F) / 200.0F);
+        EXPECT_EQ((Color{v.r, v.g, v.b, v.a}), (Color{1.0F, 0.5F, 0.25F, 0.8F}));
+    }
+}
+
+TEST_F(RawImageTest, KeepingTheAspectFitsTheTexturesShapeCentredInTheRectangle) {
+    Drawn("Wide", 7, {64, 32});
+    Drawn("Tall", 8, {30, 120});
+    Raw("Wide", "Wide").SetPreserveAspect(true);
+    Raw("Tall", "Tall", {0, 0}, {200, 200}).SetPreserveAspect(true);
+    Build();
+    ASSERT_EQ(batch.quadCount(), 2U);
+    const Bounds wide = BoundsOf(batch);  // both, the wide one spans the width
+    EXPECT_FLOAT_EQ(wide.x0, 440.0F);
+    EXPECT_FLOAT_EQ(wide.x1, 640.0F);
+    const Bounds tall = BoundsOf(batch, 4);
+    EXPECT_FLOAT_EQ(tall.x0, 540.0F - 25.0F);
+    EXPECT_FLOAT_EQ(tall.x1, 540.0F + 25.0F);
+    EXPECT_FLOAT_EQ(tall.y0, 860.0F);
+    EXPECT_FLOAT_EQ(tall.y1, 1060.0F);
+    // The wide one is 200 x 100, centred.
+    EXPECT_FLOAT_EQ(batch.vertices[0].y, 910.0F);
+    EXPECT_FLOAT_EQ(batch.vertices[2].y, 1010.0F);
+}
+
+TEST_F(RawImageTest, TexturesAreSwitchedInDrawOrderSoLaterElementsCoverEarlierOnes) {
+    Drawn("Cam", 7);
+    Drawn("Other", 9);
+    Box("A", {0, 0}, {50, 50}).AddComponent<Image>();
+    Raw("Raw1", "Cam");
+    Box("B", {0, 0}, {50, 50}).AddComponent<Image>();
+    Raw("Raw2", "Other");
+    Box("C", {0, 0}, {50, 50}).AddComponent<Image>();
+    Raw("Raw3", "Cam");
+    Raw("Raw4", "Cam");
+    Build();
+    ASSERT_EQ(batch.quadCount(), 7U);
+    // A, Raw1 and B sample one texture; Raw2 and C the next; Raw3 and Raw4 share the third.
+    EXPECT_EQ(batch.draws, (std::vector<UiDraw>{{0, 7}, {18, 9}, {30, 7}}));
+    EXPECT_EQ(batch.drawCount(), 3U);
+    uint32_t total = 0;
+    for (size_t i = 0; i < batch.draws.size(); ++i) {
+        total += batch.IndexCountOf(i);
+    }
+    EXPECT_EQ(total, batch.indices.size());
+    // Within a draw the quads keep the UI's order: B's comes after Raw1's.
+    EXPECT_EQ(batch.vertices[batch.indices[6]].texture, static_cast<float>(UiTexture::Render));
+    EXPECT_EQ(batch.vertices[batch.indices[12]].texture, static_cast<float>(UiTexture::None));
+
+    Build();
+    const long before = test_support::AllocationCount();
+    Build();
+    EXPECT_EQ(test_support::AllocationCount() - before, 0);
+}
+
+TEST_F(RawImageTest, WithoutRawImagesTheBatchIsOneDrawAsBefore) {
+    Box("A", {0, 0}, {50, 50}).AddComponent<Image>();
+    Build();
+    EXPECT_TRUE(batch.draws.empty());
+    EXPECT_EQ(batch.drawCount(), 1U);
+    batch.Clear();
+    EXPECT_EQ(batch.drawCount(), 0U);
+}
+
+struct NothingCase {
+    const char* name;
+    bool withServer;
+    const char* imageTexture;
+    uint32_t glTexture;  // of "Cam"; 0: no camera drew it
+    float alpha;
+};
+
+class RawImageDrawsNothingTest : public RawImageTest,
+                                 public ::testing::WithParamInterface<NothingCase> {};
+
+TEST_P(RawImageDrawsNothingTest, AndWhatLiesBehindShowsThrough) {
+    const NothingCase& c = GetParam();
+    if (!c.withServer) {
+        builder.UseRenderTextures(nullptr);
+    }
+    Drawn("Cam", c.glTexture);
+    Box("Behind", {0, 0}, {200, 200}).AddComponent<Image>();
+    Raw("Raw", c.imageTexture).SetColor({1.0F, 1.0F, 1.0F, c.alpha});
+    Build();
+    EXPECT_EQ(batch.quadCount(), 1U);
+    EXPECT_TRUE(batch.draws.empty());
+    EXPECT_EQ(batch.vertices[0].texture, static_cast<float>(UiTexture::None));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RawImageDrawsNothingTest,
+    ::testing::Values(NothingCase{"NoRenderServer", false, "Cam", 7, 1.0F},
+                      NothingCase{"NoTextureNamed", true, "", 7, 1.0F},
+                      NothingCase{"UnknownTexture", true, "Elsewhere", 7, 1.0F},
+                      NothingCase{"NotDrawnYet", true, "Cam", 0, 1.0F},
+                      NothingCase{"Transparent", true, "Cam", 7, 0.0F}),
+    [](const ::testing::TestParamInfo<NothingCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace engine::test

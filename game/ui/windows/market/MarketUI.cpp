@@ -1,10 +1,12 @@
 #include "game/ui/windows/market/MarketUI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderServer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -201,13 +203,16 @@ void MarketUI::AfterClose() {
         world().Destroy(*container);
     }
     _previewContainer.reset();
+    if (auto* render = world().GetServer<engine::RenderServer>()) {
+        render->RemoveRenderTexture(kPreviewTexture);
+    }
 }
 
 void MarketUI::OnLateUpdate() {
-    FitPreviewCamera();
+    FitPreviewTexture();
 }
 
-void MarketUI::FitPreviewCamera() {
+void MarketUI::FitPreviewTexture() {
     engine::GameObject* container = _previewContainer.get();
     engine::GameObject* frame = _previewFrame.get();
     if (container == nullptr || frame == nullptr) {
@@ -216,16 +221,23 @@ void MarketUI::FitPreviewCamera() {
     auto* camera = container->GetComponentInChildren<engine::Camera>(true);
     auto* rect = frame->GetComponent<engine::RectTransform>();
     engine::Canvas* canvas = rect != nullptr ? rect->rootCanvas() : nullptr;
-    if (camera == nullptr || canvas == nullptr) {
+    auto* render = world().GetServer<engine::RenderServer>();
+    if (camera == nullptr || canvas == nullptr || render == nullptr) {
         return;
     }
-    const engine::Vec2 size = canvas->size();
-    if (size.x <= 0.0F || size.y <= 0.0F) {
-        return;
-    }
+    // A texture of the frame's own pixels: the picture is neither blurred nor stretched.
     const engine::Rect r = rect->canvasRect();
-    camera->viewport =
-        engine::Vec4(r.x / size.x, r.y / size.y, r.width / size.x, r.height / size.y);
+    const float scale = canvas->scaleFactor();
+    const engine::WindowSize pixels{static_cast<int>(std::lround(r.width * scale)),
+                                    static_cast<int>(std::lround(r.height * scale))};
+    if (pixels.width <= 0 || pixels.height <= 0) {
+        return;
+    }
+    const engine::RenderTexture* texture = render->FindRenderTexture(kPreviewTexture);
+    if (texture == nullptr || texture->size != pixels) {
+        render->SetRenderTexture(kPreviewTexture, pixels);
+    }
+    camera->targetTexture = kPreviewTexture;
     // Only while the screen shows the frame does the preview draw.
     if (const bool draw = frame->activeInHierarchy() && IsVisible(); camera->enabled() != draw) {
         camera->SetEnabled(draw);

@@ -16,13 +16,17 @@
 namespace game {
 
 // The market screen ("UI/Windows/MarketUI"): one tab and one shop view per section of the
-// market, one section open at a time, and the 3D preview of the open section's selected item,
-// which a preview camera draws into the screen's "PreviewFrame". The market is the caller's
-// and must outlive the screen; the preview container goes with the screen when it closes.
+// market, one section open at a time, and the 3D preview of the open section's selected item:
+// a preview camera draws it into a render texture the size of the screen's "PreviewFrame" in
+// pixels, which a raw image inside the frame shows. So the market is drawn as one piece of UI
+// over whatever lies behind it. The market is the caller's and must outlive the screen; the
+// preview container and its texture go with the screen when it closes.
 class MarketUI final : public ParameterlessWindow {
 public:
     static constexpr std::string_view kPreviewContainerPath =
         "UI/ItemPreviews/ItemPreviewContainer";
+    // The render texture the preview camera draws into.
+    static constexpr const char* kPreviewTexture = "ItemPreview";
 
     static constexpr const char* kMarketConfig = "@market/market";
 
@@ -52,7 +56,7 @@ private:
     void AfterClose();
     ShopTab& CreateTab(const Market::MarketSection& section);
     BaseMarketSectionUI& CreateShopView(const Market::MarketSection& section);
-    void FitPreviewCamera();
+    void FitPreviewTexture();
 
     engine::Transform* _shopParent = nullptr;
     engine::Transform* _tabsParent = nullptr;

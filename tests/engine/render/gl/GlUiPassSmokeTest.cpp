@@ -1,13 +1,17 @@
 // The UI pass in a real window on a private X server: a sliced panel, a button sprite and a
-// label are drawn over the frame where the layout puts them.
+// label are drawn over the frame where the layout puts them, and a raw image shows what a
+// camera drew into a render texture, covering what came before it and covered by what comes
+// after.
 
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/core/World.h"
 #if defined(__has_feature)
@@ -16,7 +20,10 @@
 #endif
 #endif
 
+#include "engine/render/Camera.h"
 #include "engine/render/GlRenderServer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -165,6 +172,115 @@ TEST(GlUiPassSmokeTest, PanelButtonAndLabelAreDrawnWhereTheLayoutPutsThem) {
     // Outside the panel the sky shows through.
     const auto [sx, sy] = toPixel(-530, 900);
     EXPECT_TRUE(near(shot.At(sx, sy), 135, 191, 235));
+}
+
+Shot Load(const std::filesystem::path& file) {
+    Shot shot;
+    int channels = 0;
+    stbi_uc* data = stbi_load(file.c_str(), &shot.width, &shot.height, &channels, 4);
+    if (data != nullptr) {
+        shot.rgba.assign(data, data + static_cast<size_t>(shot.width) * shot.height * 4);
+        stbi_image_free(data);
+    }
+    return shot;
+}
+
+TEST(GlUiPassSmokeTest, ARawImageShowsTheCamerasTextureInSiblingOrder) {
+    test_support::Xvfb xvfb;
+    if (!xvfb.ok()) {
+        GTEST_SKIP() << "no X server for a window: " << xvfb.reason();
+    }
+    const ScopedEnv display("DISPLAY", xvfb.display().c_str());
+    const ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+    const ScopedEnv x11("SDL_VIDEODRIVER", "x11");
+    [[maybe_unused]] const LeakCheckPause pause;
+    World world;
+    world.CreateScene("test");
+    auto& ui = world.AddServer(std::make_unique<UiServer>(world));
+    std::unique_ptr<GlRenderServer> gl;
+    try {
+        gl = std::make_unique<GlRenderServer>(
+            GlWindowSettings{"Varnolt raw image test", {540, 960}});
+    } catch (const RenderError& e) {
+        GTEST_SKIP() << "no OpenGL window on " << xvfb.display() << ": " << e.what();
+    }
+    GlRenderServer& render = world.AddServer(std::move(gl));
+    const WindowSize size = render.windowSize();
+    ui.SetScreen({size.width, size.height,
+                  Rect{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)}});
+
+    // A red box seen by a camera over green, filmed into a texture; no camera draws the window.
+    render.SetRenderTexture("Film", {64, 64});
+    auto& lens = world.CreateGameObject("Lens").AddComponent<Camera>();
+    lens.targetTexture = "Film";
+    lens.backgroundColor = {0.0F, 1.0F, 0.0F, 1.0F};
+    GameObject& box = world.CreateGameObject("Box");
+    box.transform().SetPosition({0, 0, 3});
+    box.AddComponent<MeshFilter>().shape = MeshShape::Box;
+    auto& boxRenderer = box.AddComponent<MeshRenderer>();
+    boxRenderer.material.color = {1.0F, 0.0F, 0.0F, 1.0F};
+    boxRenderer.material.lit = false;
+
+    // The same far away through a see-through background, as an icon is filmed.
+    render.SetRenderTexture("Icon", {32, 32});
+    auto& iconLens = world.CreateGameObject("IconLens").AddComponent<Camera>();
+    iconLens.targetTexture = "Icon";
+    iconLens.backgroundColor = {0.0F, 0.0F, 0.0F, 0.0F};
+    iconLens.transform().SetPosition({100, 0, 0});
+    GameObject& iconBox = world.CreateGameObject("IconBox");
+    iconBox.transform().SetPosition({100, 0, 3});
+    iconBox.AddComponent<MeshFilter>().shape = MeshShape::Box;
+    auto& iconRenderer = iconBox.AddComponent<MeshRenderer>();
+    iconRenderer.material.color = {1.0F, 0.0F, 0.0F, 1.0F};
+    iconRenderer.material.lit = false;
+
+    GameObject& root = world.CreateGameObject("Canvas");
+    root.AddComponent<Canvas>();
+    root.AddComponent<RectTransform>();
+    Box(world, root, "Under", {0, 0}, {600, 600}).AddComponent<Image>().SetColor({1, 1, 0, 1});
+    Box(world, root, "Film", {0, 0}, {400, 400}).AddComponent<RawImage>().SetTexture("Film");
+    Box(world, root, "Over", {150, 0}, {100, 400}).AddComponent<Image>().SetColor({0, 0, 1, 1});
+    Box(world, root, "Icon", {-250, -250}, {80, 80}).AddComponent<RawImage>().SetTexture("Icon");
+
+    test_support::TempDir tmp;
+    const char* keep = ::getenv("VARNOLT_KEEP_RAW_SCREENSHOT");
+    const std::filesystem::path file =
+        keep != nullptr ? std::filesystem::path(keep) : tmp / "raw.png";
+    render.Screenshot(file);
+    world.Step(1.0F / 60);
+    const Shot shot = Load(file);
+    ASSERT_EQ(shot.width, size.width);
+
+    const float scale = static_cast<float>(size.width) / 1080.0F;
+    const auto at = [&](float canvasX, float canvasY) {
+        const uint8_t* p = shot.At(static_cast<int>((540 + canvasX) * scale),
+                                   static_cast<int>((960 + canvasY) * scale));
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const auto near = [](std::array<int, 3> p, int r, int g, int b) {
+        return std::abs(p[0] - r) <= 16 && std::abs(p[1] - g) <= 16 && std::abs(p[2] - b) <= 16;
+    };
+    const auto show = [](std::array<int, 3> p) {
+        return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+    };
+    // The box in the middle of the image, the camera's background along its top (its sky
+    // fades to the horizon lower down).
+    EXPECT_TRUE(near(at(0, 0), 255, 0, 0)) << show(at(0, 0));
+    const auto green = [](std::array<int, 3> p) { return p[1] > 200 && p[1] > p[0] + p[2] + 60; };
+    EXPECT_TRUE(green(at(-185, 185))) << show(at(-185, 185));
+    EXPECT_TRUE(green(at(0, 185))) << show(at(0, 185));
+    // The later sibling covers the image's right edge; the earlier one shows only around it.
+    EXPECT_TRUE(near(at(150, 0), 0, 0, 255)) << show(at(150, 0));
+    EXPECT_TRUE(near(at(-250, 0), 255, 255, 0)) << show(at(-250, 0));
+    EXPECT_TRUE(near(at(0, 250), 255, 255, 0)) << show(at(0, 250));
+    // Through the icon's clear background what lies behind it shows.
+    EXPECT_TRUE(near(at(-250, -250), 255, 0, 0)) << show(at(-250, -250));
+    EXPECT_TRUE(near(at(-285, -285), 255, 255, 0)) << show(at(-285, -285));
+    // Outside everything the window's clear colour.
+    EXPECT_TRUE(near(at(-500, 900), 135, 191, 235)) << show(at(-500, 900));
+    // The frame lists the image as the null back end would, with the lens drawing its texture.
+    ASSERT_EQ(render.lastFrame().uiTextures.size(), 2U);
+    EXPECT_TRUE(render.lastFrame().uiTextures[0].drawn);
 }
 
 }  // namespace

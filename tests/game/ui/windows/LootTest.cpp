@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderServer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -349,6 +350,42 @@ TEST_F(CounterWindowTest, TheCoinCameraLivesWhileTheCounterIsShownAndFilmsIntoIt
     EXPECT_FALSE(alive) << "the coin camera goes with the counter";
     // A closed window may be gone too; one that is kept has let its camera go.
     EXPECT_TRUE(!window || window->LiveCoinCamera() == nullptr);
+}
+
+TEST_F(CounterWindowTest, TheIconShowsTheFilmedTextureOnceDrawnAndTheSpriteUntilThen) {
+    Frames(1);
+    engine::Image* sprite = counter->CoinSprite();
+    engine::RawImage* icon = counter->CoinIcon();
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->texture(), CoinsCounterWindow::kCoinIconTexture);
+    // Headless nothing draws pixels: the sprite stands in.
+    EXPECT_TRUE(sprite->enabled());
+
+    // The frame shows the texture over the sprite's place, and the coin camera films it.
+    auto& render = *world.GetServer<engine::RenderServer>();
+    const auto& shown = render.lastFrame().uiTextures;
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(shown[0].texture, CoinsCounterWindow::kCoinIconTexture);
+    EXPECT_TRUE(shown[0].drawn);
+    auto& spriteRect = *sprite->gameObject().GetComponent<engine::RectTransform>();
+    const float scale = spriteRect.rootCanvas()->scaleFactor();
+    const engine::Rect r = spriteRect.canvasRect();
+    EXPECT_NEAR(shown[0].screenRect.x, r.x * scale, 0.01F);
+    EXPECT_NEAR(shown[0].screenRect.y, r.y * scale, 0.01F);
+    EXPECT_NEAR(shown[0].screenRect.width, r.width * scale, 0.01F);
+
+    // A back end that draws gives the texture a GL name: the sprite steps aside, and comes
+    // back when the texture has none again.
+    engine::RenderTexture& texture = render.SetRenderTexture(
+        CoinsCounterWindow::kCoinIconTexture,
+        {CoinsCounterWindow::kCoinIconPixels, CoinsCounterWindow::kCoinIconPixels});
+    texture.glTexture = 5;
+    Frames(1);
+    EXPECT_FALSE(sprite->enabled());
+    texture.glTexture = 0;
+    Frames(1);
+    EXPECT_TRUE(sprite->enabled());
 }
 
 TEST_F(CounterWindowTest, AnInstantSyncSetsTheLabelWithNoBumpAndNoIconAnimation) {
