@@ -33,7 +33,7 @@
 #include "game/ui/windows/ConfirmationWindow.h"
 #include "game/ui/windows/TestPlayWindow.h"
 #include "game/ui/windows/market/MarketUI.h"
-#include "tests/support/TempDir.h"
+#include "tests/e2e/GameOnDisk.h"
 #include "tests/support/TrustedTimeServer.h"
 
 namespace {
@@ -47,7 +47,7 @@ constexpr uint32_t kDiver = 2002;
 constexpr uint32_t kDiverPrice = 450;
 constexpr int kDiverTile = 1;
 
-class MarketJourneyTest : public ::testing::Test {
+class MarketJourneyTest : public e2e::GameOnDiskTest {
 protected:
     void SetUp() override {
         if (!game::Settings::SHOP_ENABLE) {
@@ -56,49 +56,9 @@ protected:
         }
         Start();
     }
-    void TearDown() override { Quit(); }
-
     void Start() {
-        game::GameWorldOptions options;
-        options.resourcesDir = std::filesystem::path(VARNOLT_BINARY_DIR) / "resources";
-        options.paths = engine::Paths::InDirectory(dataDir);
-        options.deviceId = kDeviceId;
-        options.timeServer = time.Url();
-        game = std::make_unique<game::GameWorld>(std::move(options));
-        world().LoadScene("loading");
-        for (int i = 0; i < 120 && !StartedUp(); ++i) {
-            Frame();
-        }
-        ASSERT_TRUE(StartedUp());
-        driver = std::make_unique<engine::UiDriver>(world());
+        StartGame(kDeviceId, time.Url(), Wait::StartUp);
         ASSERT_TRUE(WaitFor(kShopButton));
-    }
-    void Quit() {
-        if (game) {
-            driver.reset();
-            world().Quit();
-            game.reset();
-        }
-    }
-
-    engine::World& world() { return game->world(); }
-    void Frame() { world().Step(1.0F / 60.0F); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Frame();
-        }
-    }
-    game::G* Root() { return world().FindObjectOfType<game::G>(true); }
-    bool StartedUp() { return Root() != nullptr && Root()->StartUpDone(); }
-    bool WaitFor(const char* path, int maxFrames = 60 * 10) {
-        for (int i = 0; i < maxFrames && !driver->IsShown(path); ++i) {
-            Frame();
-        }
-        return driver->IsShown(path);
-    }
-    static game::Inventory& Inventory() { return game::Save::Inventory(); }
-    static uint32_t Coins() {
-        return Inventory().GetConsumableItemAmount(game::EnumConsumable::COIN);
     }
     static void SetCoins(uint32_t coins) {
         Inventory().RemoveConsumableItem(game::EnumConsumable::COIN, Coins());
@@ -150,10 +110,6 @@ protected:
     }
 
     test_support::TrustedTimeServer time;
-    test_support::TempDir tmp;
-    std::filesystem::path dataDir = tmp.path() / "data";
-    std::unique_ptr<game::GameWorld> game;
-    std::unique_ptr<engine::UiDriver> driver;
 };
 
 TEST_F(MarketJourneyTest,
@@ -193,7 +149,7 @@ TEST_F(MarketJourneyTest,
     ASSERT_TRUE(WaitFor(kShopButton));
 
     // A new game on the same data directory builds its level with the racer in the skin.
-    Quit();
+    QuitGame();
     Start();
     EXPECT_TRUE(Inventory().IsEquippedItem(kDiver));
     EXPECT_EQ(Coins(), 0U);
@@ -307,7 +263,7 @@ TEST_F(MarketJourneyTest, ABuffLevelBoughtOnTheMainScreenSurvivesARestart) {
     EXPECT_GT(spent, 0U);
     EXPECT_EQ(game::Save::Buffs().GetLevel(buff->Type), levelBefore + 1);
 
-    Quit();
+    QuitGame();
     Start();
     EXPECT_EQ(game::Save::Buffs().GetLevel(game::EnumBuffType::BUFF1), levelBefore + 1);
     EXPECT_EQ(Coins(), 5000U - spent);
