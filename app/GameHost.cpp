@@ -1,6 +1,8 @@
 #include "app/GameHost.h"
 
 #include <cstdlib>
+#include <exception>
+#include <string>
 
 #include "app/DesktopDisplay.h"
 #include "app/QuitSignals.h"
@@ -70,7 +72,33 @@ bool GameHost::Step(float dt) {
         return false;
     }
     OpenScreenOnceStarted();
-    return !lastFrame && !world().quitRequested() && !QuitSignalled();
+    const bool stopping = lastFrame || world().quitRequested() || QuitSignalled();
+    if (stopping && !lastFrame) {
+        ScreenshotBeforeStopping();
+    }
+    return !stopping;
+}
+
+void GameHost::ScreenshotBeforeStopping() {
+    if (_options.screenshot.empty() || _screenshotRequested) {
+        return;
+    }
+    // The game ended before the frames asked for (an autoplay that ran out of levels, a quit):
+    // the picture is of the frame it stopped at, drawn once more, so a run never ends without
+    // one and no more of the game runs for it.
+    engine::EngineLog::Info("The game stopped at frame " + std::to_string(world().frameCount()) +
+                            " of " + std::to_string(_options.frames.value_or(0)) +
+                            ": the screenshot shows that frame");
+    RequestScreenshot();
+    if (_failed) {
+        return;
+    }
+    try {
+        _game->render().OnRender(world());
+    } catch (const std::exception& e) {
+        engine::EngineLog::Error(std::string("Cannot draw the last frame: ") + e.what());
+        _failed = true;
+    }
 }
 
 bool GameHost::StartUpFailed() {
@@ -117,6 +145,7 @@ void GameHost::PressNext() {
 }
 
 void GameHost::RequestScreenshot() {
+    _screenshotRequested = true;
     // An older file of that name must not pass for this run's screenshot.
     std::error_code ec;
     std::filesystem::remove(_options.screenshot, ec);

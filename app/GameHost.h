@@ -68,6 +68,7 @@ public:
 private:
     void PressNext();
     void RequestScreenshot();
+    void ScreenshotBeforeStopping();
     void OpenScreenOnceStarted();
     // The game root gave up its start-up (a missing or damaged configuration bundle, ...).
     bool StartUpFailed();
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<game::GameWorld> _game;
     bool _failed = false;
     bool _screenOpened = false;
+    bool _screenshotRequested = false;
     // The game root once found: searching the scenes for it every frame cost more than the game.
     engine::Ref<game::G> _root;
     size_t _nextPress = 0;

@@ -497,10 +497,13 @@ void TweenServer::ShowTimeline(SequenceCore& sequence, double time, bool silent)
     const double before = sequence.rendered;
     sequence.rendered = time;
     if (time >= before) {
+        // The timeline's end is a float and its items' ends are doubles: at the end every
+        // item counts as reached, or one whose end rounds a hair past it never completes.
+        const bool timelineEnd = time >= static_cast<double>(sequence.duration);
         for (size_t i = 0; i < sequence.items.size() && !sequence.killed; ++i) {
             SequenceItem& item = sequence.items[i];
             if (item.tween == nullptr) {
-                if (!silent && before < item.start && item.start <= time) {
+                if (!silent && before < item.start && (item.start <= time || timelineEnd)) {
                     Fire(item.callback, "a sequence callback");
                 }
                 continue;
@@ -508,7 +511,13 @@ void TweenServer::ShowTimeline(SequenceCore& sequence, double time, bool silent)
             if (item.start > time || (before >= 0.0 && before >= item.end)) {
                 continue;  // not reached yet, or already shown at its end
             }
-            PlaceChild(*item.tween, time - item.start, silent);
+            if (timelineEnd || time >= item.end) {
+                // Exactly at its end: time - start can round to just short of it, and the
+                // item is skipped from then on, so its end would never be shown.
+                PlaceChildAtEnd(*item.tween, silent);
+            } else {
+                PlaceChild(*item.tween, time - item.start, silent);
+            }
         }
         return;
     }
@@ -539,6 +548,13 @@ void TweenServer::PlaceChild(Core& child, double local, bool silent) {
         return;
     }
     MoveTo(child, t, silent, t < child.position);
+}
+
+void TweenServer::PlaceChildAtEnd(Core& child, bool silent) {
+    if (child.killed || child.LinkDead()) {
+        return;
+    }
+    MoveTo(child, child.Full(), silent);
 }
 
 float TweenServer::Eased(const Core& core, float fraction) const {

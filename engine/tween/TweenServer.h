@@ -118,6 +118,7 @@ private:
     void Show(tween_detail::Core& core, int loop, double local, bool forward, bool silent);
     void ShowTimeline(tween_detail::SequenceCore& sequence, double time, bool silent);
     void PlaceChild(tween_detail::Core& child, double local, bool silent);
+    void PlaceChildAtEnd(tween_detail::Core& child, bool silent);
     float Eased(const tween_detail::Core& core, float fraction) const;
     void Fire(const std::function<void()>& callback, const char* what);
 

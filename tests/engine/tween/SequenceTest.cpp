@@ -1,7 +1,11 @@
 // Sequences: placement by append, join, insert and intervals; callbacks in time order; start
 // values read when the timeline reaches a tween; loops; easing of the whole timeline.
 
+#include <vector>
+
 #include <gtest/gtest.h>
+
+#include "engine/core/Random.h"
 
 #include "tests/engine/tween/TweenTestSupport.h"
 
@@ -193,6 +197,54 @@ TEST_F(SequenceTest, RefusesTweensThatCannotBePlacedSafely) {
     EXPECT_THROW(other.Append(fresh), std::invalid_argument);
     Run(1);
     EXPECT_THROW(s.Append(Linear(a, 1.0F, 1.0F)), std::invalid_argument);
+}
+
+// Pick-ups nest their flight (start callback, move, joined drop, arrival callback) after a
+// random wait inside their appearance; a wave of them starts in one frame at 60 frames a
+// second, and some are killed on the way. Every one that is not killed must arrive, and
+// arrive once: an arrival lost to rounding where the timelines end leaves a coin that is
+// never taken.
+TEST_F(SequenceTest, EveryNestedFlightArrivesOnceWhateverItsTimings) {
+    constexpr int kCoins = 60;
+    Random random(7);
+    std::vector<float> values(static_cast<size_t>(kCoins) * 3, 0.0F);
+    std::vector<int> arrivals(kCoins, 0);
+    std::vector<Sequence> appearances;
+    for (int i = 0; i < kCoins; ++i) {
+        float* v = &values[static_cast<size_t>(i) * 3];
+        Sequence flight = tweens.CreateSequence();
+        flight.AppendCallback([] {})
+            .Append(tweens.FromTo(Set(v[0]), 0.0F, 1.0F, 1.0F).SetEase(Ease::InQuad))
+            .Join(Linear(v[1], 1.0F, 0.5F))
+            .AppendCallback([&arrivals, i] { ++arrivals[static_cast<size_t>(i)]; });
+        flight.Pause();
+        Sequence appearance = tweens.CreateSequence();
+        appearance.AppendInterval(0.0F)
+            .Append(Linear(v[2], 1.0F, random.Range(0.5F, 1.5F)))
+            .AppendCallback([] {})
+            .AppendInterval(random.Range(0.5F, 1.5F))
+            .Append(flight)
+            .Play();
+        appearances.push_back(appearance);
+        if (i % 10 == 9) {
+            world.Step(1.0F / 60.0F);  // the wave spreads over a few frames
+        }
+    }
+    for (int frame = 0; frame < 300; ++frame) {
+        if (frame == 40) {
+            for (size_t i = 0; i < appearances.size(); i += 7) {
+                appearances[i].Kill();
+                arrivals[i] = -1;  // killed before it could arrive
+            }
+        }
+        world.Step(1.0F / 60.0F);
+    }
+    for (int i = 0; i < kCoins; ++i) {
+        if (arrivals[static_cast<size_t>(i)] >= 0) {
+            EXPECT_EQ(arrivals[static_cast<size_t>(i)], 1) << "coin " << i;
+        }
+    }
+    EXPECT_EQ(tweens.tweenCount(), 0U);
 }
 
 }  // namespace

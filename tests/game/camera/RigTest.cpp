@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -183,10 +184,16 @@ TEST_F(RigTest, EveryCameraBelowMainTakesMainsLens) {
     for (const auto& ref : rig().mainChildCameras()) {
         before.push_back(ref.get());
     }
-    EXPECT_EQ(before, std::vector<engine::Camera*>{main});
+    // The rig's own cameras below main (the effects camera) are on it; the later one is not.
+    EXPECT_NE(std::find(before.begin(), before.end(), main), before.end());
+    EXPECT_EQ(std::find(before.begin(), before.end(), &overlay), before.end());
+    ASSERT_GT(before.size(), 1U);
     main->projection = engine::CameraProjection::Perspective;
     Frames(1);
     EXPECT_FLOAT_EQ(main->fieldOfView, CameraManager::GetActiveCamera().camera->fieldOfView);
+    for (engine::Camera* below : before) {
+        EXPECT_FLOAT_EQ(below->fieldOfView, main->fieldOfView) << below->gameObject().name();
+    }
 }
 
 TEST_F(RigTest, TheUiCameraGoesToTheWindowCanvas) {

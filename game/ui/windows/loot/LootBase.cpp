@@ -149,14 +149,7 @@ void LootBase::Drop() {
         SetupMoveTween();
         _dropSequence.AppendInterval(
             world().random().Range(0.5F * _waitDuration, 1.5F * _waitDuration));
-        // The flight plays on its own once the wait is over rather than inside the
-        // appearance: a touch during the wait may have started it already, and its arrival
-        // must not hang on how the two timelines end together.
-        _dropSequence.AppendCallback([this] {
-            if (_moveSequence.IsActive() && !_moveSequence.IsPlaying()) {
-                _moveSequence.Play();
-            }
-        });
+        _dropSequence.Append(_moveSequence);
     }
     _dropSequence.Play();
 }

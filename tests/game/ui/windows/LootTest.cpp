@@ -15,12 +15,15 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderServer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderPlan.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/autogen/ConfRecords.h"
 #include "game/base/Assets.h"
 #include "game/base/NullReferenceError.h"
+#include "game/camera/CameraController.h"
 #include "game/ui/windows/loot/CoinCamera.h"
 #include "game/ui/windows/loot/LootCoin.h"
 #include "game/ui/windows/loot/LootSpawner.h"
@@ -442,6 +445,67 @@ TEST_F(CounterWindowTest, ScreenCoinsGatherBeforeTheCameraAndAllFlyIntoTheCounte
     EXPECT_EQ(flow.added, 15);
     EXPECT_EQ(flow.earned, 15);
     EXPECT_TRUE(LiveCoins(world).empty());
+}
+
+// The screen coins on the game's own camera rig, as a win shows them: each coin is drawn to
+// the screen, once, by a camera that sees it where the main camera (which steers the flight)
+// does, from the cloud in front of the camera all the way into the counter.
+TEST_F(CounterWindowTest, ScreenCoinsAreDrawnOnceWhereTheMainCameraSeesThemAllTheWay) {
+    MainCamera().gameObject().SetActive(false);
+    ASSERT_NE(Assets::Create<CameraController>("Main/CameraController"), nullptr);
+    Frames(1);
+    engine::Camera& main = MainCamera();
+    ASSERT_TRUE(main.gameObject().CompareTag("MainCamera"));
+    (void)counter->ShowScreenCoins();
+    Frames(1);
+    ScreenCoins* coins = counter->Coins();
+    ASSERT_NE(coins, nullptr);
+    ASSERT_EQ(coins->coins().size(), 15U);
+
+    const auto checkDrawn = [&](const char* when) {
+        engine::RenderPlan plan;
+        plan.Build(world, game.render());
+        int checked = 0;
+        for (const auto& coin : coins->coins()) {
+            if (!coin) {
+                continue;  // taken
+            }
+            std::vector<engine::MeshRenderer*> renderers;
+            coin->gameObject().GetComponentsInChildren(renderers);
+            EXPECT_FALSE(renderers.empty()) << when << ": a coin with nothing to draw";
+            for (const engine::MeshRenderer* renderer : renderers) {
+                int drawn = 0;
+                for (const engine::CameraPass& pass : plan.passes()) {
+                    if (pass.target != nullptr) {
+                        continue;  // a render texture, not the screen
+                    }
+                    const auto draws = [&](const std::vector<engine::DrawItem>& items) {
+                        return std::any_of(items.begin(), items.end(), [&](const auto& item) {
+                            return item.renderer == renderer;
+                        });
+                    };
+                    if (!draws(pass.opaque) && !draws(pass.blended)) {
+                        continue;
+                    }
+                    ++drawn;
+                    const engine::Vec3 p = renderer->transform().position();
+                    const engine::Vec3 seen = pass.camera->WorldToViewportPoint(p);
+                    const engine::Vec3 steered = main.WorldToViewportPoint(p);
+                    EXPECT_NEAR(seen.x, steered.x, 1e-3F) << when;
+                    EXPECT_NEAR(seen.y, steered.y, 1e-3F) << when;
+                }
+                EXPECT_EQ(drawn, 1) << when << ": a coin drawn " << drawn << " times";
+                ++checked;
+            }
+        }
+        return checked;
+    };
+    Seconds(0.6F);
+    EXPECT_GT(checkDrawn("in the cloud"), 0);
+    Seconds(1.2F);  // the first coins are on their way
+    EXPECT_GT(checkDrawn("in flight"), 0);
+    Seconds(2.0F);
+    EXPECT_EQ(flow.added, 15);
 }
 
 }  // namespace
