@@ -341,8 +341,9 @@ TEST_F(GlSceneTest, WaterIsDrawnFromTheSideItFacesOnlyAndATransparentMeshFromBot
     mirrored.material.water = true;
     mirrored.transform().SetLocalScale({-1, 1, 1});
     const Image image = Shoot("gl-scene-water-sides");
-    const Rgb ground = image.At(ScreenOf({3.0F, 0.0F, 9.5F}));
-    const Rgb underWater = image.At(ScreenOf({-3.0F, 0.0F, 9.5F}));
+    // The bare ground mirrored across the view: what lies behind the upside-down water.
+    const Rgb ground = image.At(ScreenOf({3.0F, 0.3F, 9.5F}));
+    const Rgb underWater = image.At(ScreenOf({-3.0F, 0.3F, 9.5F}));
     EXPECT_NEAR(underWater.r, ground.r, 3) << underWater << " beside bare ground " << ground;
     EXPECT_NEAR(underWater.g, ground.g, 3) << underWater << " beside bare ground " << ground;
     EXPECT_NEAR(underWater.b, ground.b, 3) << underWater << " beside bare ground " << ground;
