@@ -553,8 +553,11 @@ int GlScenePass::DrawCamera(const CameraPass& pass, const SkySettings& sky, floa
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const DrawItem& item : pass.blended) {
+        CullBackFacesFor(item);
         DrawMesh(item);
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     calls += _particles->Draw(pass);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -590,6 +593,21 @@ const GlScenePass::LitUniforms& GlScenePass::UseShading(Shading shading) {
         _shadingInUse = index;
     }
     return _shadings[static_cast<size_t>(index)].u;
+}
+
+// Water is drawn from the side its faces look to only: the faces turned away lie beneath its
+// surface or beyond its sides, and each would be one more blended layer on every pixel. A
+// transparent mesh stays two-sided, its far side showing through its near one.
+void GlScenePass::CullBackFacesFor(const DrawItem& item) {
+    const bool water = item.batch == nullptr && item.renderer->material.water;
+    if (!water) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // A mirroring transform turns its triangles' winding over on the screen.
+    glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0F ? GL_CW : GL_CCW);
 }
 
 void GlScenePass::DrawMesh(const DrawItem& item) {

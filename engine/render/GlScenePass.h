@@ -81,6 +81,7 @@ private:
     void ForgetRemovedTargets(const std::map<std::string, RenderTexture, std::less<>>& textures);
     int DrawShadowMap(const CameraPass& pass);
     int DrawCamera(const CameraPass& pass, const SkySettings& sky, float time);
+    void CullBackFacesFor(const DrawItem& item);
     void DrawMesh(const DrawItem& item);
     void SetCameraUniforms(const CameraPass& pass, const SkySettings& sky, float time,
                            const Mat4& viewProjection);

@@ -2,12 +2,17 @@
 // racer could not finish.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "tools/levelgen/LevelJson.h"
 #include "tools/levelgen/LevelLayout.h"
@@ -18,6 +23,8 @@ namespace {
 std::filesystem::path ResourcesRoot() {
     return std::filesystem::path(VARNOLT_SOURCE_DIR) / "resources";
 }
+
+using Vec3 = glm::vec3;
 
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -67,6 +74,57 @@ const nlohmann::ordered_json& Child(const nlohmann::ordered_json& node, const st
     throw std::out_of_range("no child " + name);
 }
 
+Vec3 Read(const nlohmann::ordered_json& triple) {
+    return {triple[0].get<float>(), triple[1].get<float>(), triple[2].get<float>()};
+}
+
+// A template's degrees as the engine turns by them: about y, then x, then z.
+glm::quat Turn(const Vec3& degrees) {
+    const Vec3 r = glm::radians(degrees);
+    return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, Vec3(0, 0, 1));
+}
+
+bool Near(const Vec3& a, const Vec3& b) {
+    return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-3F)));
+}
+
+// Water is drawn one-sided, as planes over the outside of its volume: the surface on top and
+// the two long sides, each facing out and covering its whole face of the collider. Nothing
+// lies on the bottom, where the pool floor is, and the volume itself is not drawn as a box.
+void ExpectDrawnAsTheOutsideOfItsVolume(const nlohmann::ordered_json& water) {
+    const std::string name = water["name"];
+    EXPECT_EQ(FindComponent(water, "MeshFilter"), nullptr) << name;
+    const Vec3 half = Read((*FindComponent(water, "BoxCollider"))["size"]) * 0.5F;
+    std::vector<Vec3> faces;
+    for (const auto& part : water["children"]) {
+        const std::string what = name + "/" + part["name"].get<std::string>();
+        const auto* filter = FindComponent(part, "MeshFilter");
+        const auto* renderer = FindComponent(part, "MeshRenderer");
+        ASSERT_TRUE(filter != nullptr && renderer != nullptr) << what;
+        ASSERT_EQ((*filter)["shape"], "Plane") << what;
+        EXPECT_EQ((*renderer)["material"]["water"], true) << what;
+        const glm::quat turn =
+            Turn(part["transform"].contains("rotation") ? Read(part["transform"]["rotation"])
+                                                        : Vec3(0.0F));
+        const Vec3 normal = turn * Vec3(0, 1, 0);
+        const Vec3 centre = Read(part["transform"]["position"]);
+        // On the collider's face that the plane looks out of, spanning all of it.
+        EXPECT_TRUE(Near(centre, normal * glm::dot(glm::abs(normal), half))) << what;
+        const Vec3 size = Read((*filter)["size"]);
+        const Vec3 span = glm::abs(turn * Vec3(size.x, 0, 0)) + glm::abs(turn * Vec3(0, 0, size.z));
+        EXPECT_TRUE(Near(span, 2.0F * half * (Vec3(1.0F) - glm::abs(normal)))) << what;
+        faces.push_back(glm::round(normal));
+    }
+    const auto drawn = [&](const Vec3& normal) {
+        return std::count(faces.begin(), faces.end(), normal);
+    };
+    EXPECT_EQ(drawn({0, 1, 0}), 1) << name << ": the surface";
+    EXPECT_EQ(drawn({1, 0, 0}), 1) << name << ": the right side";
+    EXPECT_EQ(drawn({-1, 0, 0}), 1) << name << ": the left side";
+    EXPECT_EQ(drawn({0, -1, 0}), 0) << name << ": nothing on the pool floor";
+}
+
 // Every piece a racer meets is drawn; zones, which only the bot feels, are not. A solid or a
 // volume is drawn at the size it collides at.
 TEST(LevelLayoutTest, EveryCoursePieceIsDrawnAndTheBotWearsItsOwnColour) {
@@ -90,10 +148,10 @@ TEST(LevelLayoutTest, EveryCoursePieceIsDrawnAndTheBotWearsItsOwnColour) {
         expectDrawnAtColliderSize(ground);
     }
     for (const auto& water : Child(track, "Water")["children"]) {
-        expectDrawnAtColliderSize(water);
-        const auto* surface = FindComponent(Child(water, "Surface"), "MeshRenderer");
-        ASSERT_NE(surface, nullptr);
-        EXPECT_EQ((*surface)["material"]["water"], true);
+        ExpectDrawnAsTheOutsideOfItsVolume(water);
+        EXPECT_GT(FindComponent(Child(water, "Surface"), "MeshFilter")->value("segments", 0), 1)
+            << "the surface's waves need vertices to move";
+        ++drawn;
     }
     for (const auto& fan : Child(level, "Fans")["children"]) {
         expectDrawnAtColliderSize(fan);

@@ -47,8 +47,8 @@ constexpr float kRacerRadius = 0.4F;
 constexpr const char* kGrass = "#7CC45A";
 constexpr const char* kSand = "#D8C48E";
 constexpr const char* kPitFloor = "#6B5844";
-constexpr const char* kWaterDeep = "#1E6FA870";
-constexpr const char* kWaterSurface = "#3A9AD9B0";
+constexpr const char* kWaterDeep = "#1E6FA8B0";
+constexpr const char* kWaterSurface = "#2E80BCCC";
 constexpr const char* kFanAir = "#E8F4FF22";
 constexpr const char* kFanBase = "#55595F";
 constexpr const char* kFinishWhite = "#F4F4F4";
@@ -362,6 +362,30 @@ private:
         }
     }
 
+    // What reads as water from the track, in the water's own space: the moving surface and
+    // the two long sides, all facing out of the water. Water is drawn from the front only, so
+    // wherever the camera stands one face of it lies on each pixel: the surface from above, a
+    // side from beyond it. The floor and the shore hide the rest of the volume; a face on the
+    // floor would only fight it for depth.
+    static Json WaterLook(float length) {
+        // The surface is its own fine grid so that its waves have vertices to move.
+        Json surfaceMesh = MeshFilter("Plane", Vec(2.0F * kHalfWidth, 0.0F, length));
+        surfaceMesh["segments"] = static_cast<int>(std::ceil(length / 1.5F));
+        Json look = Json::array(
+            {Decoration("Surface", Vec(0.0F, kWaterDepth / 2.0F, 0.0F), std::move(surfaceMesh),
+                        MeshRenderer(kWaterSurface, false, true))});
+        for (const auto& [name, side] : {std::pair{"SideL", -1.0F}, std::pair{"SideR", 1.0F}}) {
+            // A plane faces +y; a quarter turn about z by -90 degrees turns it to +x.
+            Json sideMesh = MeshFilter("Plane", Vec(kWaterDepth, 0.0F, length));
+            sideMesh["segments"] = 1;
+            Json wall = Decoration(name, Vec(side * kHalfWidth, 0.0F, 0.0F), std::move(sideMesh),
+                                   MeshRenderer(kWaterDeep, false, true));
+            wall["transform"]["rotation"] = Vec(0.0F, 0.0F, -side * 90.0F);
+            look.push_back(std::move(wall));
+        }
+        return look;
+    }
+
     void Water(const CourseSection& s, size_t i) {
         const std::string n = std::to_string(i + 1);
         const float surface = _h - kSurfaceBelowShore;
@@ -379,14 +403,7 @@ private:
         const float waterLength = waterEnd - _z;
         Json water = Box("Water" + n, "Water", 0.0F, (surface + floor) / 2.0F,
                          (_z + waterEnd) / 2.0F, 2.0F * kHalfWidth, kWaterDepth, waterLength, true);
-        AddLook(water, MeshFilter("Box", Vec(2.0F * kHalfWidth, kWaterDepth, waterLength)),
-                MeshRenderer(kWaterDeep, true));
-        // The surface is its own fine grid so that its waves have vertices to move.
-        Json surfaceMesh = MeshFilter("Plane", Vec(2.0F * kHalfWidth, 0.0F, waterLength));
-        surfaceMesh["segments"] = static_cast<int>(std::ceil(waterLength / 1.5F));
-        water["children"] = Json::array(
-            {Decoration("Surface", Vec(0.0F, kWaterDepth / 2.0F, 0.0F), std::move(surfaceMesh),
-                        MeshRenderer(kWaterSurface, false, true))});
+        water["children"] = WaterLook(waterLength);
         _water.push_back(std::move(water));
 
         Zone("Swim" + n, "Swimming", _z - 4.0F, _z - 3.0F, _h - 2.0F, _h + 4.0F, _course.botDelay);

@@ -357,5 +357,34 @@ TEST_F(GlSceneTest, WaterIsSeenThroughTintedAndItsSurfaceMovesWithTime) {
     EXPECT_NE(a.luminance(), b.luminance()) << a << " then " << b;
 }
 
+// Water is one-sided: from behind, its pixels are the ground's own, while a transparent mesh
+// still tints from both sides and a mirrored water plane still faces up.
+TEST_F(GlSceneTest, WaterIsDrawnFromTheSideItFacesOnlyAndATransparentMeshFromBoth) {
+    const Color tint{0.1F, 0.4F, 0.7F, 0.6F};
+    const auto addPlane = [&](const std::string& name, float x) -> MeshRenderer& {
+        return Add(name, MeshShape::Plane, {x, 0.3F, 9.5F}, {1.5F, 0, 1.5F}, tint);
+    };
+    MeshRenderer& upsideDown = addPlane("Upside-down water", -3.0F);
+    upsideDown.material.water = true;
+    upsideDown.transform().SetEulerAngles({180, 0, 0});
+    MeshRenderer& glass = addPlane("Upside-down glass", -1.0F);
+    glass.material.transparent = true;
+    glass.transform().SetEulerAngles({180, 0, 0});
+    MeshRenderer& mirrored = addPlane("Mirrored water", 1.0F);
+    mirrored.material.water = true;
+    mirrored.transform().SetLocalScale({-1, 1, 1});
+    const Image image = Shoot("gl-scene-water-sides");
+    // The bare ground mirrored across the view: what lies behind the upside-down water.
+    const Rgb ground = image.At(ScreenOf({3.0F, 0.3F, 9.5F}));
+    const Rgb underWater = image.At(ScreenOf({-3.0F, 0.3F, 9.5F}));
+    EXPECT_NEAR(underWater.r, ground.r, 3) << underWater << " beside bare ground " << ground;
+    EXPECT_NEAR(underWater.g, ground.g, 3) << underWater << " beside bare ground " << ground;
+    EXPECT_NEAR(underWater.b, ground.b, 3) << underWater << " beside bare ground " << ground;
+    for (const float x : {-1.0F, 1.0F}) {
+        const Rgb seen = image.At(ScreenOf({x, 0.3F, 9.5F}));
+        EXPECT_GT(seen.b, seen.r + 30) << "at x " << x << ": " << seen << " over " << ground;
+    }
+}
+
 }  // namespace
 }  // namespace engine::test
