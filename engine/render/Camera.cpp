@@ -21,6 +21,7 @@ void Camera::Describe(TypeBuilder& t) {
         .Field("viewport", &Camera::viewport)
         .Field("depth", &Camera::depth)
         .Field("clearColor", &Camera::clearColor)
+        .Field("drawOverUi", &Camera::drawOverUi)
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("targetTexture", &Camera::targetTexture);
 }

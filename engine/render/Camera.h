@@ -41,6 +41,9 @@ public:
     Vec4 viewport{0.0F, 0.0F, 1.0F, 1.0F};  // x, y, width, height as fractions of the target
     float depth = 0.0F;      // cameras draw in ascending depth; later ones draw over earlier ones
     bool clearColor = true;  // false: draw over what earlier cameras left (depth is cleared)
+    // A camera onto the screen that draws after the UI, over it: effects that fly across the
+    // screens (the coins a result screen pays out) would otherwise pass behind their panels.
+    bool drawOverUi = false;
     Color backgroundColor{0.53F, 0.75F, 0.92F, 1.0F};
     // The render texture drawn into, by name; empty draws to the screen.
     std::string targetTexture;

@@ -96,6 +96,7 @@ void GlRenderServer::DrawFrame(World& world, const RenderPlan& plan, RenderStats
     }
     // The UI pass draws over the finished 3D frame, into the window's framebuffer.
     _uiPass.Draw(world, windowSize());
+    stats.drawCalls += _scene->DrawOverUi(plan, sky(), time, windowSize());
     if (_overlay != nullptr) {
         _overlay->DrawOverlay(world, windowSize());
     }

@@ -18,6 +18,11 @@
 namespace engine {
 namespace {
 
+// Only a camera onto the screen can draw over the UI; one into a texture is drawn with the rest.
+bool DrawsOverUi(const CameraPass& pass) {
+    return pass.target == nullptr && pass.camera != nullptr && pass.camera->drawOverUi;
+}
+
 // 1024 texels over the shadow box (60 units by default) give a texel of six centimetres, finer
 // than anything the shadows outline at a phone's resolution, at a quarter of 2048's fill.
 constexpr int kShadowMapSize = 1024;
@@ -448,6 +453,9 @@ int GlScenePass::Draw(const RenderPlan& plan, const SkySettings& sky, float time
         windowCleared = true;
     };
     for (const CameraPass& pass : plan.passes()) {
+        if (DrawsOverUi(pass)) {
+            continue;
+        }
         calls += DrawShadowMap(pass);
         if (pass.target == nullptr && !windowCleared) {
             const Vec4 whole(0.0F, 0.0F, static_cast<float>(window.width),
@@ -471,6 +479,29 @@ int GlScenePass::Draw(const RenderPlan& plan, const SkySettings& sky, float time
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+    return calls;
+}
+
+int GlScenePass::DrawOverUi(const RenderPlan& plan, const SkySettings& sky, float time,
+                            WindowSize window) {
+    int calls = 0;
+    for (const CameraPass& pass : plan.passes()) {
+        if (!DrawsOverUi(pass)) {
+            continue;
+        }
+        calls += DrawShadowMap(pass);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glEnable(GL_DEPTH_TEST);
+        calls += DrawCamera(pass, sky, time);
+    }
+    if (calls > 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, window.width, window.height);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+    }
     return calls;
 }
 

@@ -39,6 +39,8 @@ public:
     int Draw(const RenderPlan& plan, const SkySettings& sky, float time, WindowSize window,
              const Color& clearColor,
              const std::map<std::string, RenderTexture, std::less<>>& textures);
+    // The screen cameras that draw over the UI, after it; the same draw calls the plan counts.
+    int DrawOverUi(const RenderPlan& plan, const SkySettings& sky, float time, WindowSize window);
 
     // The GL colour texture behind the render texture name; 0 before it was first drawn.
     uint32_t TextureOf(std::string_view name) const;

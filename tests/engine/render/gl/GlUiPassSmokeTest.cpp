@@ -283,5 +283,63 @@ TEST(GlUiPassSmokeTest, ARawImageShowsTheCamerasTextureInSiblingOrder) {
     EXPECT_TRUE(render.lastFrame().uiTextures[0].drawn);
 }
 
+TEST(GlUiPassSmokeTest, ACameraThatDrawsOverTheUiShowsItsObjectsOnTopOfAFullScreenPanel) {
+    test_support::Xvfb xvfb;
+    if (!xvfb.ok()) {
+        GTEST_SKIP() << "no X server for a window: " << xvfb.reason();
+    }
+    const ScopedEnv display("DISPLAY", xvfb.display().c_str());
+    const ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
+    const ScopedEnv x11("SDL_VIDEODRIVER", "x11");
+    [[maybe_unused]] const LeakCheckPause pause;
+    World world;
+    world.CreateScene("test");
+    auto& ui = world.AddServer(std::make_unique<UiServer>(world));
+    std::unique_ptr<GlRenderServer> gl;
+    try {
+        gl = std::make_unique<GlRenderServer>(
+            GlWindowSettings{"Varnolt over-UI camera test", {540, 960}});
+    } catch (const RenderError& e) {
+        GTEST_SKIP() << "no OpenGL window on " << xvfb.display() << ": " << e.what();
+    }
+    GlRenderServer& render = world.AddServer(std::move(gl));
+    const WindowSize size = render.windowSize();
+    ui.SetScreen({size.width, size.height,
+                  Rect{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)}});
+
+    // An effects camera that keeps what is under it, looking at a red box.
+    auto& effects = world.CreateGameObject("Effects").AddComponent<Camera>();
+    effects.clearColor = false;
+    GameObject& box = world.CreateGameObject("Box");
+    box.transform().SetPosition({0, 0, 3});
+    box.AddComponent<MeshFilter>().shape = MeshShape::Box;
+    auto& boxRenderer = box.AddComponent<MeshRenderer>();
+    boxRenderer.material.color = {1.0F, 0.0F, 0.0F, 1.0F};
+    boxRenderer.material.lit = false;
+    // A yellow panel over the whole screen, as a result screen's.
+    GameObject& root = world.CreateGameObject("Canvas");
+    root.AddComponent<Canvas>();
+    root.AddComponent<RectTransform>();
+    Box(world, root, "Panel", {0, 0}, {1080, 1920}).AddComponent<Image>().SetColor({1, 1, 0, 1});
+
+    test_support::TempDir tmp;
+    const auto middle = [&](const char* name) {
+        const std::filesystem::path file = tmp / name;
+        render.Screenshot(file);
+        world.Step(1.0F / 60);
+        const Shot shot = Load(file);
+        const uint8_t* p = shot.At(shot.width / 2, shot.height / 2);
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const auto show = [](std::array<int, 3> p) {
+        return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+    };
+    const std::array<int, 3> under = middle("under.png");
+    EXPECT_TRUE(under[0] > 200 && under[1] > 200 && under[2] < 60) << show(under);
+    effects.drawOverUi = true;
+    const std::array<int, 3> over = middle("over.png");
+    EXPECT_TRUE(over[0] > 200 && over[1] < 60 && over[2] < 60) << show(over);
+}
+
 }  // namespace
 }  // namespace engine::test
