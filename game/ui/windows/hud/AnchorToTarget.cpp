@@ -1,5 +1,6 @@
 #include "game/ui/windows/hud/AnchorToTarget.h"
 
+#include "engine/anim/Presentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -18,12 +19,17 @@ void AnchorToTarget::Describe(engine::TypeBuilder& t) {
 }
 
 void AnchorToTarget::OnStart() {
+    // Placing an element over a racer is for eyes only: a headless race never pays for it.
+    _shown = engine::WorldShowsPresentation(world());
     if (gameObject().parent() != nullptr) {
         _canvas = gameObject().parent()->GetComponentInParent<engine::Canvas>();
     }
 }
 
 void AnchorToTarget::OnLateUpdate() {
+    if (!_shown) {
+        return;
+    }
     const engine::GameObject* target = Target.get();
     const engine::Canvas* canvas = _canvas.get();
     if (target == nullptr || canvas == nullptr || engine::Camera::Main(world()) == nullptr) {

@@ -32,6 +32,7 @@ private:
     engine::Vec3 _offset{0.0F};
     engine::Vec3 _localOffset{0.0F};
     engine::Ref<engine::Canvas> _canvas;
+    bool _shown = false;
 };
 
 }  // namespace game

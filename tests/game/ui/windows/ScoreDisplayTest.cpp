@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Presentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -131,6 +132,7 @@ TEST_F(ScoreDisplayTest, ARacerGoneLeavesTheDisplayAsItWas) {
 }
 
 TEST_F(ScoreDisplayTest, TheAnchorKeepsItsElementOverTheTargetAsTheTargetMoves) {
+    engine::ShowPresentationHeadless(world);
     auto& anchored = Element("Anchor");
     auto& anchor = anchored.AddComponent<AnchorToTarget>();
     anchor.Target = racer;
@@ -151,6 +153,16 @@ TEST_F(ScoreDisplayTest, TheAnchorKeepsItsElementOverTheTargetAsTheTargetMoves) 
             anchored.GetComponent<engine::RectTransform>()->anchoredPosition3D();
         EXPECT_NEAR(glm::distance(placed, expected), 0.0F, 1e-3F) << at.x << "," << at.z;
     }
+}
+
+TEST_F(ScoreDisplayTest, AHeadlessWorldThatShowsNothingLeavesTheAnchoredElementAlone) {
+    auto& anchored = Element("Anchor");
+    anchored.AddComponent<AnchorToTarget>().Target = racer;
+    auto* rect = anchored.GetComponent<engine::RectTransform>();
+    const engine::Vec3 before = rect->anchoredPosition3D();
+    racer->transform().SetPosition({3, 1, 15});
+    Frames(2);
+    EXPECT_EQ(rect->anchoredPosition3D(), before);
 }
 
 class FloatingTextTest : public ScoreDisplayTest {
