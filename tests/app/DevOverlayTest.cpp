@@ -23,10 +23,9 @@
 #include "game/core/Level.h"
 #include "game/race/Character.h"
 #include "game/race/CharacterMovement.h"
-#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TrustedTimeServer.h"
-#include "tests/support/Xvfb.h"
+#include "tests/support/X11Session.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -36,8 +35,6 @@
 #endif
 
 namespace {
-
-using test_support::ScopedEnv;
 
 // The GL driver keeps a few blocks it allocates while it compiles and draws for the life of the
 // process, and it is unloaded before the leak check could name it; so nothing allocated while
@@ -52,8 +49,8 @@ struct LeakCheckPause {};
 class DevOverlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!xvfb.ok()) {
-            GTEST_SKIP() << "no X server for a window: " << xvfb.reason();
+        if (!x11.ok()) {
+            GTEST_SKIP() << "no X server for a window: " << x11.reason();
         }
         app::HostOptions options;
         options.world.headless = false;
@@ -131,10 +128,7 @@ protected:
     }
 
     [[maybe_unused]] LeakCheckPause pause;
-    test_support::Xvfb xvfb{"1280x1024x24"};
-    ScopedEnv display{"DISPLAY", xvfb.ok() ? xvfb.display().c_str() : ""};
-    ScopedEnv noWayland{"WAYLAND_DISPLAY", nullptr};
-    ScopedEnv x11{"SDL_VIDEODRIVER", "x11"};
+    test_support::X11Session x11{"1280x1024x24"};
     test_support::TempDir tmp;
     test_support::TrustedTimeServer time;
     std::unique_ptr<app::GameHost> host;

@@ -12,10 +12,9 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderServer.h"
 #include "game/core/G.h"
-#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TrustedTimeServer.h"
-#include "tests/support/Xvfb.h"
+#include "tests/support/X11Session.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -25,8 +24,6 @@
 #endif
 
 namespace {
-
-using test_support::ScopedEnv;
 
 // The GL driver keeps blocks for the life of the process that the leak check would count.
 #ifdef VARNOLT_HAS_LSAN
@@ -39,13 +36,10 @@ constexpr float kFrame = 1.0F / 60.0F;
 
 TEST(GameHostTest, AGameThatQuitsBeforeTheLastFrameStillWritesTheScreenshot) {
     [[maybe_unused]] LeakCheckPause pause;
-    test_support::Xvfb xvfb{"1280x1024x24"};
-    if (!xvfb.ok()) {
-        GTEST_SKIP() << "no X server for a window: " << xvfb.reason();
+    const test_support::X11Session x11{"1280x1024x24"};
+    if (!x11.ok()) {
+        GTEST_SKIP() << "no X server for a window: " << x11.reason();
     }
-    const ScopedEnv display{"DISPLAY", xvfb.display().c_str()};
-    const ScopedEnv noWayland{"WAYLAND_DISPLAY", nullptr};
-    const ScopedEnv x11{"SDL_VIDEODRIVER", "x11"};
     test_support::TempDir tmp;
     const test_support::TrustedTimeServer time;
     const std::filesystem::path shot = tmp.path() / "shot.png";

@@ -16,8 +16,7 @@
 #include <vector>
 
 #include "engine/render/RenderServer.h"
-#include "tests/support/ScopedEnv.h"
-#include "tests/support/Xvfb.h"
+#include "tests/support/X11Session.h"
 #include "tools/levelshot/LevelInPlay.h"
 
 #if defined(__has_feature)
@@ -43,8 +42,6 @@ using LeakCheckPause = __lsan::ScopedDisabler;
 #else
 struct LeakCheckPause {};
 #endif
-
-using test_support::ScopedEnv;
 
 // A colour as hue (degrees), saturation and value, each of the last two from 0 to 1.
 struct Hsv {
@@ -137,13 +134,10 @@ std::ostream& operator<<(std::ostream& out, const LevelCase& c) {
 class LevelInPlaySmokeTest : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(LevelInPlaySmokeTest, TheTrackBothRacersAndTheSkyAreOnScreen) {
-    test_support::Xvfb xvfb;
-    if (!xvfb.ok()) {
-        GTEST_SKIP() << "no X server for a window: " << xvfb.reason();
+    const test_support::X11Session x11;
+    if (!x11.ok()) {
+        GTEST_SKIP() << "no X server for a window: " << x11.reason();
     }
-    const ScopedEnv display("DISPLAY", xvfb.display().c_str());
-    const ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
-    const ScopedEnv x11("SDL_VIDEODRIVER", "x11");
     // Nothing the GL driver allocates while the level draws is counted (see above); the render
     // code itself runs under the leak check in the headless render tests.
     [[maybe_unused]] const LeakCheckPause pause;
@@ -154,7 +148,7 @@ TEST_P(LevelInPlaySmokeTest, TheTrackBothRacersAndTheSkyAreOnScreen) {
             std::make_unique<LevelInPlay>(std::filesystem::path(VARNOLT_BINARY_DIR) / "resources",
                                           GetParam().id, engine::WindowSize{360, 640});
     } catch (const engine::RenderError& e) {
-        GTEST_SKIP() << "no OpenGL window on " << xvfb.display() << ": " << e.what();
+        GTEST_SKIP() << "no OpenGL window on " << x11.display() << ": " << e.what();
     }
     for (int i = 0; i < GetParam().frames && !level->over(); ++i) {
         level->Step();

@@ -18,9 +18,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderPlan.h"
-#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/Xvfb.h"
+#include "tests/support/X11Session.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -37,8 +36,6 @@ using LeakCheckPause = __lsan::ScopedDisabler;
 #else
 struct LeakCheckPause {};
 #endif
-
-using test_support::ScopedEnv;
 
 struct Pixel {
     int r = 0, g = 0, b = 0;
@@ -75,13 +72,10 @@ Picture Load(const std::filesystem::path& path) {
 }
 
 TEST(GlParticlesTest, ABurstOfRedParticlesShowsWhereTheyAreOverTheSkyAndBehindAWallNot) {
-    test_support::Xvfb xvfb;
-    if (!xvfb.ok()) {
-        GTEST_SKIP() << "no X server for a window: " << xvfb.reason();
+    const test_support::X11Session x11;
+    if (!x11.ok()) {
+        GTEST_SKIP() << "no X server for a window: " << x11.reason();
     }
-    const ScopedEnv display("DISPLAY", xvfb.display().c_str());
-    const ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
-    const ScopedEnv x11("SDL_VIDEODRIVER", "x11");
     // The GL driver keeps blocks from its setup and draws to the end of the process, unloaded
     // before the leak check could name them; the plan's particle code runs under the leak
     // check in the headless render tests.
@@ -93,7 +87,7 @@ TEST(GlParticlesTest, ABurstOfRedParticlesShowsWhereTheyAreOverTheSkyAndBehindAW
         gl = std::make_unique<GlRenderServer>(
             GlWindowSettings{"Varnolt particles test", {320, 240}});
     } catch (const RenderError& e) {
-        GTEST_SKIP() << "no OpenGL window on " << xvfb.display() << ": " << e.what();
+        GTEST_SKIP() << "no OpenGL window on " << x11.display() << ": " << e.what();
     }
     GlRenderServer& render = world.AddServer(std::move(gl));
     render.sky().horizonColor = {0.2F, 0.4F, 0.9F, 1.0F};  // one blue from top to bottom

@@ -29,9 +29,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiServer.h"
-#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/Xvfb.h"
+#include "tests/support/X11Session.h"
 
 // The system's GL driver keeps a few blocks to the end of the process, which the leak check of a
 // sanitizer build would count against this program; only leaks from inside the driver and the
@@ -55,8 +54,6 @@ using LeakCheckPause = __lsan::ScopedDisabler;
 struct LeakCheckPause {};
 #endif
 
-using test_support::ScopedEnv;
-
 struct Shot {
     int width = 0;
     int height = 0;
@@ -76,13 +73,10 @@ GameObject& Box(World& world, GameObject& parent, const char* name, Vec2 pos, Ve
 }
 
 TEST(GlUiPassSmokeTest, PanelButtonAndLabelAreDrawnWhereTheLayoutPutsThem) {
-    test_support::Xvfb xvfb;
-    if (!xvfb.ok()) {
-        GTEST_SKIP() << "no X server for a window: " << xvfb.reason();
+    const test_support::X11Session x11;
+    if (!x11.ok()) {
+        GTEST_SKIP() << "no X server for a window: " << x11.reason();
     }
-    const ScopedEnv display("DISPLAY", xvfb.display().c_str());
-    const ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
-    const ScopedEnv x11("SDL_VIDEODRIVER", "x11");
 
     // The GL driver keeps a few blocks it allocates while it compiles and draws for the life of
     // the process, and it is unloaded before the leak check could name it; so nothing allocated
@@ -99,7 +93,7 @@ TEST(GlUiPassSmokeTest, PanelButtonAndLabelAreDrawnWhereTheLayoutPutsThem) {
     try {
         gl = std::make_unique<GlRenderServer>(GlWindowSettings{"Varnolt UI test", {540, 960}});
     } catch (const RenderError& e) {
-        GTEST_SKIP() << "no OpenGL window on " << xvfb.display() << ": " << e.what();
+        GTEST_SKIP() << "no OpenGL window on " << x11.display() << ": " << e.what();
     }
     GlRenderServer& render = world.AddServer(std::move(gl));
     const WindowSize size = render.windowSize();
@@ -186,13 +180,10 @@ Shot Load(const std::filesystem::path& file) {
 }
 
 TEST(GlUiPassSmokeTest, ARawImageShowsTheCamerasTextureInSiblingOrder) {
-    test_support::Xvfb xvfb;
-    if (!xvfb.ok()) {
-        GTEST_SKIP() << "no X server for a window: " << xvfb.reason();
+    const test_support::X11Session x11;
+    if (!x11.ok()) {
+        GTEST_SKIP() << "no X server for a window: " << x11.reason();
     }
-    const ScopedEnv display("DISPLAY", xvfb.display().c_str());
-    const ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
-    const ScopedEnv x11("SDL_VIDEODRIVER", "x11");
     [[maybe_unused]] const LeakCheckPause pause;
     World world;
     world.CreateScene("test");
@@ -202,7 +193,7 @@ TEST(GlUiPassSmokeTest, ARawImageShowsTheCamerasTextureInSiblingOrder) {
         gl = std::make_unique<GlRenderServer>(
             GlWindowSettings{"Varnolt raw image test", {540, 960}});
     } catch (const RenderError& e) {
-        GTEST_SKIP() << "no OpenGL window on " << xvfb.display() << ": " << e.what();
+        GTEST_SKIP() << "no OpenGL window on " << x11.display() << ": " << e.what();
     }
     GlRenderServer& render = world.AddServer(std::move(gl));
     const WindowSize size = render.windowSize();
@@ -284,13 +275,10 @@ TEST(GlUiPassSmokeTest, ARawImageShowsTheCamerasTextureInSiblingOrder) {
 }
 
 TEST(GlUiPassSmokeTest, ACameraThatDrawsOverTheUiShowsItsObjectsOnTopOfAFullScreenPanel) {
-    test_support::Xvfb xvfb;
-    if (!xvfb.ok()) {
-        GTEST_SKIP() << "no X server for a window: " << xvfb.reason();
+    const test_support::X11Session x11;
+    if (!x11.ok()) {
+        GTEST_SKIP() << "no X server for a window: " << x11.reason();
     }
-    const ScopedEnv display("DISPLAY", xvfb.display().c_str());
-    const ScopedEnv noWayland("WAYLAND_DISPLAY", nullptr);
-    const ScopedEnv x11("SDL_VIDEODRIVER", "x11");
     [[maybe_unused]] const LeakCheckPause pause;
     World world;
     world.CreateScene("test");
@@ -300,7 +288,7 @@ TEST(GlUiPassSmokeTest, ACameraThatDrawsOverTheUiShowsItsObjectsOnTopOfAFullScre
         gl = std::make_unique<GlRenderServer>(
             GlWindowSettings{"Varnolt over-UI camera test", {540, 960}});
     } catch (const RenderError& e) {
-        GTEST_SKIP() << "no OpenGL window on " << xvfb.display() << ": " << e.what();
+        GTEST_SKIP() << "no OpenGL window on " << x11.display() << ": " << e.what();
     }
     GlRenderServer& render = world.AddServer(std::move(gl));
     const WindowSize size = render.windowSize();
