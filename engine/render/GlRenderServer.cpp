@@ -95,7 +95,7 @@ void GlRenderServer::DrawFrame(World& world, const RenderPlan& plan, RenderStats
         MutableRenderTexture(name)->glTexture = _scene->TextureOf(name);
     }
     // The UI pass draws over the finished 3D frame, into the window's framebuffer.
-    _uiPass.Draw(world, windowSize());
+    _uiPass.Draw(world, uiDrawList(), windowSize());
     stats.drawCalls += _scene->DrawOverUi(plan, sky(), time, windowSize());
     if (_overlay != nullptr) {
         _overlay->DrawOverlay(world, windowSize());

@@ -196,7 +196,7 @@ void GlUiPass::Start(World& world) {
     glBindVertexArray(0);
 }
 
-void GlUiPass::Draw(World& world, WindowSize size) {
+void GlUiPass::Draw(World& world, const std::vector<UiDrawItem>& items, WindowSize size) {
     auto* ui = world.GetServer<UiServer>();
     if (ui == nullptr || _failed || size.width <= 0 || size.height <= 0) {
         return;
@@ -210,9 +210,8 @@ void GlUiPass::Draw(World& world, WindowSize size) {
             return;
         }
     }
-    ui->BuildDrawList(_items);
     _builder->UseRenderTextures(world.GetServer<RenderServer>());
-    _builder->Build(_items, _batch);
+    _builder->Build(items, _batch);
     if (_batch.indices.empty()) {
         return;
     }

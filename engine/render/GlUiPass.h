@@ -15,7 +15,7 @@ class SpriteAtlas;
 class UiQuadBuilder;
 class World;
 
-// Draws a world's UI over the frame in the current OpenGL 3.3 core context: the UiServer's draw
+// Draws a world's UI over the frame in the current OpenGL 3.3 core context: the frame's UI draw
 // list becomes one batch of quads (UiQuadBuilder) drawn with one call, sprites and glyphs from
 // two atlas textures that are updated where they changed; each further render texture a raw
 // image shows (found through the world's RenderServer) costs one more call. Everything is made on
@@ -29,8 +29,9 @@ public:
     GlUiPass(const GlUiPass&) = delete;
     GlUiPass& operator=(const GlUiPass&) = delete;
 
-    // Draws over whatever the frame holds, into a viewport of size pixels.
-    void Draw(World& world, WindowSize size);
+    // Draws the UI's draw list of this frame over whatever the frame holds, into a viewport of
+    // size pixels.
+    void Draw(World& world, const std::vector<UiDrawItem>& items, WindowSize size);
     void Release();
 
     // What the last Draw drew.
@@ -45,7 +46,6 @@ private:
     std::unique_ptr<SpriteAtlas> _sprites;
     std::unique_ptr<GlyphAtlas> _glyphs;
     std::unique_ptr<UiQuadBuilder> _builder;
-    std::vector<UiDrawItem> _items;
     UiBatch _batch;
 
     uint32_t _program = 0;

@@ -130,6 +130,9 @@ protected:
     virtual void EndFrame() = 0;
 
     RenderTexture* MutableRenderTexture(std::string_view name);
+    // The UI's draw list of this frame, built once when the frame was counted, for the pass
+    // that draws it.
+    const std::vector<UiDrawItem>& uiDrawList() const { return _uiItems; }
     const std::map<std::string, RenderTexture, std::less<>>& renderTextures() const {
         return _renderTextures;
     }
