@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/Presentation.h"
+#include "engine/render/Presentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"

@@ -1,6 +1,6 @@
 #include "engine/anim/Skeleton.h"
 
-#include "engine/anim/Presentation.h"
+#include "engine/render/Presentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/TypeRegistry.h"

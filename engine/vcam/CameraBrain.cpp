@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Presentation.h"
 #include "engine/resources/TypeRegistry.h"
 #include "engine/vcam/ShakeFeedback.h"
 #include "engine/vcam/VcamRegistry.h"
@@ -27,6 +28,11 @@ void CameraBrain::Describe(TypeBuilder& t) {
 }
 
 void CameraBrain::OnLateUpdate() {
+    // Nobody looks through a camera in a world that shows nothing: the rig rests and the
+    // camera keeps its pose.
+    if (!WorldShowsPresentation(world())) {
+        return;
+    }
     ManualUpdate(ignoreTimeScale ? time().unscaledDeltaTime : time().deltaTime);
 }
 

@@ -16,7 +16,8 @@ class VirtualCamera;
 // the highest priority (of equals, the one enabled last). When another one goes live the brain
 // blends from the outgoing pose to the incoming one over the blend time, eased; the first
 // camera it ever sees, and a blend time of 0, cut at once. Playing shakes are added on top.
-// Everything happens at LateUpdate, after the targets have moved.
+// Everything happens at LateUpdate, after the targets have moved, and only in a world that shows
+// its presentation: a headless world has no one to look through the camera.
 class CameraBrain : public Component {
 public:
     float defaultBlendTime = 1.0F;
@@ -40,7 +41,8 @@ public:
     // The pose given to the camera last.
     const CameraPose& Output() const { return _output; }
 
-    // One update of dt seconds: what OnLateUpdate does with the frame's delta.
+    // One update of dt seconds: what OnLateUpdate does with the frame's delta, in a world that
+    // shows its presentation (engine/render/Presentation.h).
     void ManualUpdate(float dt);
     void OnLateUpdate() override;
 

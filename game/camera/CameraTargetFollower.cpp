@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Presentation.h"
 #include "engine/vcam/CameraPose.h"
 
 namespace game {
@@ -62,7 +63,8 @@ engine::Transform* CameraTargetFollower::GetTarget() const {
 
 void CameraTargetFollower::OnFixedUpdate() {
     engine::Transform* target = GetTarget();
-    if (target == nullptr || !_isFollow) {
+    // Only the cameras follow this point, and they rest where nothing is shown.
+    if (target == nullptr || !_isFollow || !engine::WorldShowsPresentation(world())) {
         return;
     }
     const float dt = time().fixedDeltaTime;

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "engine/anim/Presentation.h"
+#include "engine/render/Presentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"

@@ -1,6 +1,6 @@
 #include "game/race/CharacterFx.h"
 
-#include "engine/anim/Presentation.h"
+#include "engine/render/Presentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/TypeRegistry.h"
 #include "game/race/CharacterMovement.h"

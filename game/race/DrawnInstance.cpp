@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/anim/Presentation.h"
+#include "engine/render/Presentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"

@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderServer.h"
+#include "engine/render/Presentation.h"
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/VirtualCamera.h"
 
@@ -26,6 +27,8 @@ protected:
     void SetUp() override {
         world.CreateScene("test");
         world.AddServer(std::make_unique<NullRenderServer>());
+        // What a player would see, with no GPU.
+        ShowPresentationHeadless(world);
         GameObject& object = world.CreateGameObject("Main Camera");
         camera = &object.AddComponent<Camera>();
         brain = &object.AddComponent<CameraBrain>();
@@ -77,6 +80,30 @@ TEST_F(BrainTest, TheFirstCameraCutsAndAHigherPriorityOneTakesOver) {
     const std::vector<std::pair<VirtualCamera*, VirtualCamera*>> expected{
         {&low, nullptr}, {&high, &low}, {&low, &high}};
     EXPECT_EQ(activations, expected);
+}
+
+// A headless race has no one to look through its cameras: the rig does no work there until the
+// world asks to show what a player would see.
+TEST(BrainRestTest, AWorldThatShowsNothingLeavesTheCameraWhereItStands) {
+    World world;
+    world.CreateScene("test");
+    world.AddServer(std::make_unique<NullRenderServer>());
+    GameObject& object = world.CreateGameObject("Main Camera");
+    Camera& camera = object.AddComponent<Camera>();
+    CameraBrain& brain = object.AddComponent<CameraBrain>();
+    brain.defaultBlendTime = 0.0F;
+    GameObject& shot = world.CreateGameObject("Shot");
+    shot.transform().SetPosition({1.0F, 2.0F, 3.0F});
+    shot.AddComponent<VirtualCamera>();
+    world.Step(kFrame);
+    world.Step(kFrame);
+    EXPECT_EQ(brain.ActiveVirtualCamera(), nullptr);
+    EXPECT_EQ(camera.transform().position(), Vec3(0.0F));
+
+    ShowPresentationHeadless(world);
+    world.Step(kFrame);
+    EXPECT_EQ(brain.ActiveVirtualCamera(), shot.GetComponent<VirtualCamera>());
+    EXPECT_EQ(camera.transform().position(), Vec3(1.0F, 2.0F, 3.0F));
 }
 
 TEST_F(BrainTest, OfEqualPrioritiesTheOneEnabledLastIsLive) {

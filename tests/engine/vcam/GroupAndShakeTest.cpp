@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderServer.h"
+#include "engine/render/Presentation.h"
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/ShakeFeedback.h"
 #include "engine/vcam/TargetGroup.h"
@@ -22,7 +23,10 @@ constexpr float kFrame = 1.0F / 60.0F;
 
 class VcamWorldTest : public ::testing::Test {
 protected:
-    void SetUp() override { world.CreateScene("test"); }
+    void SetUp() override {
+        world.CreateScene("test");
+        ShowPresentationHeadless(world);  // what a player would see, with no GPU
+    }
     GameObject& At(const char* name, Vec3 position) {
         GameObject& object = world.CreateGameObject(name);
         object.transform().SetPosition(position);

@@ -9,6 +9,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/EngineLog.h"
+#include "engine/render/Presentation.h"
 #include "game/camera/CameraManager.h"
 #include "game/core/GameWorld.h"
 
@@ -26,6 +27,7 @@ protected:
         fs::copy(fs::path(VARNOLT_SOURCE_DIR) / "resources/Main/CameraController.json",
                  dir / "Main/CameraController.json", fs::copy_options::overwrite_existing);
         world.CreateScene("test");
+        engine::ShowPresentationHeadless(world);  // what a player would see, with no GPU
         previousSink = engine::EngineLog::SetSink(
             [this](engine::LogLevel, std::string_view text) { logged.emplace_back(text); });
     }

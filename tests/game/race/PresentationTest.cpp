@@ -5,7 +5,7 @@
 
 #include "RaceTestSupport.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/Presentation.h"
+#include "engine/render/Presentation.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleEmitter.h"
 #include "game/core/Level.h"

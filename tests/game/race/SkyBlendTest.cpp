@@ -3,7 +3,7 @@
 #include <string>
 
 #include "RaceTestSupport.h"
-#include "engine/anim/Presentation.h"
+#include "engine/render/Presentation.h"
 #include "engine/render/RenderServer.h"
 #include "game/race/SkyboxMaterialLerp.h"
 

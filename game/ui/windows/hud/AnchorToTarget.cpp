@@ -1,6 +1,6 @@
 #include "game/ui/windows/hud/AnchorToTarget.h"
 
-#include "engine/anim/Presentation.h"
+#include "engine/render/Presentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"

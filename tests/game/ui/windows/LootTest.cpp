@@ -14,9 +14,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderServer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Presentation.h"
 #include "engine/render/RenderPlan.h"
+#include "engine/render/RenderServer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -451,6 +452,7 @@ TEST_F(CounterWindowTest, ScreenCoinsGatherBeforeTheCameraAndAllFlyIntoTheCounte
 // the screen, once, by a camera that sees it where the main camera (which steers the flight)
 // does, from the cloud in front of the camera all the way into the counter.
 TEST_F(CounterWindowTest, ScreenCoinsAreDrawnOnceWhereTheMainCameraSeesThemAllTheWay) {
+    engine::ShowPresentationHeadless(world);  // the rig moves the camera as a player sees it
     MainCamera().gameObject().SetActive(false);
     ASSERT_NE(Assets::Create<CameraController>("Main/CameraController"), nullptr);
     Frames(1);

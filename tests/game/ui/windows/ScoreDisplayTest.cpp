@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/Presentation.h"
+#include "engine/render/Presentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"

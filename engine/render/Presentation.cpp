@@ -1,4 +1,4 @@
-#include "engine/anim/Presentation.h"
+#include "engine/render/Presentation.h"
 
 #include "engine/core/World.h"
 #include "engine/render/RenderServer.h"
