@@ -5,6 +5,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Presentation.h"
 #include "engine/resources/TypeRegistry.h"
 #include "game/race/CharacterDesign.h"
 #include "game/race/CharacterFootsteps.h"
@@ -34,8 +36,15 @@ void CharacterView::Describe(engine::TypeBuilder& t) {
 
 void CharacterView::OnCreate() {
     _animators.clear();
+    // An outfit's animator only poses the outfit and times its footfalls: where nothing is
+    // shown it rests (it still takes the parameters it is given).
+    const bool shown = engine::WorldShowsPresentation(world());
     for (const engine::Ref<CharacterDesign>& design : _actionsDesigns) {
-        _animators.emplace_back(design ? design->GetComponent<Animator>() : nullptr);
+        Animator* animator = design ? design->GetComponent<Animator>() : nullptr;
+        if (animator != nullptr && !shown) {
+            animator->SetEnabled(false);
+        }
+        _animators.emplace_back(animator);
     }
     if (auto* footsteps = gameObject().GetComponent<CharacterFootsteps>()) {
         footsteps->Init(_actionsDesigns);

@@ -4,6 +4,7 @@
 
 #include "RaceTestSupport.h"
 #include "engine/anim/Animator.h"
+#include "engine/render/Presentation.h"
 #include "game/race/Character.h"
 #include "game/race/CharacterDesign.h"
 #include "game/race/CharacterMovement.h"
@@ -17,6 +18,7 @@ using game::CharacterAction;
 class CharacterViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::ShowPresentationHeadless(race.world());  // the outfits as a player sees them
         race_test::AddGround(race.world(), 0.0F, 100.0F);
         racer = &race_test::SpawnRacer(race, {0.0F, 0.02F, 2.0F});
         character = racer->GetComponent<game::Character>();
@@ -90,6 +92,28 @@ TEST_F(CharacterViewTest, DisabledFlagAndTriggersReachEveryAnimator) {
     race.world().Step(1.0F / 60.0F);
     for (const auto& animator : view->animators()) {
         EXPECT_EQ(animator->currentStateName(), "Dance");
+    }
+}
+
+// Nobody sees the outfits of a headless race, so their animators do no work there; what the race
+// tells them still reaches them.
+TEST(HeadlessCharacterViewTest, OutfitAnimatorsRestAndStillTakeTheirParameters) {
+    race_test::RaceWorld race{race_test::ResourcesRoot()};
+    race_test::AddGround(race.world(), 0.0F, 100.0F);
+    engine::GameObject& racer = race_test::SpawnRacer(race, {0.0F, 0.02F, 2.0F});
+    auto* character = racer.GetComponent<game::Character>();
+    race.world().Step(1.0F / 60.0F);
+    game::CharacterView* view = character->View();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->animators().size(), 3U);
+    character->Movement()->StartMoving();
+    view->Dance();
+    race_test::Simulate(race.world(), 0.5F);
+    for (const auto& animator : view->animators()) {
+        ASSERT_TRUE(animator);
+        EXPECT_FALSE(animator->enabled());
+        EXPECT_TRUE(animator->GetBool(Id("moving")));
+        EXPECT_NE(animator->currentStateName(), "Dance");
     }
 }
 
