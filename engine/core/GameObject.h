@@ -44,6 +44,11 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& children() const { return _children; }
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
     bool IsDestroying() const { return _destroyQueued; }
+    // Whether searches of the world for objects of a type (World::FindObjectsOfType, even with
+    // inactive ones) walk this object and what is below it. Templates' prototypes are kept
+    // out: they are a loader's stock, not part of the game.
+    bool searchable() const { return _searchable; }
+    void KeepOutOfSearches() { _searchable = false; }
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
@@ -118,6 +123,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyQueued = false;
+    bool _searchable = true;
     int _layer = 0;
     std::string _tag = "Untagged";
     Transform _transform;

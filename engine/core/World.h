@@ -324,7 +324,7 @@ private:
 template <class T>
 void World::CollectOfType(const GameObject& object, bool includeInactive, std::vector<T*>& out,
                           bool firstOnly) {
-    if (!includeInactive && !object.activeInHierarchy()) {
+    if ((!includeInactive && !object.activeInHierarchy()) || !object.searchable()) {
         return;
     }
     for (const auto& c : object.components()) {

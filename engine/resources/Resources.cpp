@@ -129,10 +129,11 @@ GameObject& Resources::Prototype(World& world, const Template& tpl) {
         return *it->second;
     }
     if (!_prototypeHolder) {
-        // An inactive holder in the persistent scene: prototypes never start and are never
-        // found by searches for active objects.
+        // An inactive holder in the persistent scene, out of searches: prototypes never start
+        // and no search for objects of a type finds them, inactive or not.
         GameObject& holder = world.CreateGameObject("(prototypes)", world.persistentScene());
         holder.SetActive(false);
+        holder.KeepOutOfSearches();
         _prototypeHolder = &holder;
     }
     TemplateInstantiator builder(world, *this);

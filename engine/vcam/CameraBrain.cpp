@@ -27,10 +27,14 @@ void CameraBrain::Describe(TypeBuilder& t) {
         .Field("ignoreTimeScale", &CameraBrain::ignoreTimeScale);
 }
 
+void CameraBrain::OnCreate() {
+    _shown = WorldShowsPresentation(world());
+}
+
 void CameraBrain::OnLateUpdate() {
     // Nobody looks through a camera in a world that shows nothing: the rig rests and the
     // camera keeps its pose.
-    if (!WorldShowsPresentation(world())) {
+    if (!_shown) {
         return;
     }
     ManualUpdate(ignoreTimeScale ? time().unscaledDeltaTime : time().deltaTime);

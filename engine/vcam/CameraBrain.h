@@ -44,6 +44,7 @@ public:
     // One update of dt seconds: what OnLateUpdate does with the frame's delta, in a world that
     // shows its presentation (engine/render/Presentation.h).
     void ManualUpdate(float dt);
+    void OnCreate() override;
     void OnLateUpdate() override;
 
 private:
@@ -57,6 +58,7 @@ private:
     Ref<VirtualCamera> _from;  // none: _fromPose is a frozen snapshot
     CameraPose _fromPose;
     CameraPose _output;
+    bool _shown = false;  // whether the world showed its presentation when the brain was made
     bool _hasOutput = false;
     bool _blending = false;
     bool _blendStarting = false;

@@ -61,10 +61,14 @@ engine::Transform* CameraTargetFollower::GetTarget() const {
     return target != nullptr ? &target->transform() : nullptr;
 }
 
+void CameraTargetFollower::OnCreate() {
+    _shown = engine::WorldShowsPresentation(world());
+}
+
 void CameraTargetFollower::OnFixedUpdate() {
     engine::Transform* target = GetTarget();
     // Only the cameras follow this point, and they rest where nothing is shown.
-    if (target == nullptr || !_isFollow || !engine::WorldShowsPresentation(world())) {
+    if (target == nullptr || !_isFollow || !_shown) {
         return;
     }
     const float dt = time().fixedDeltaTime;

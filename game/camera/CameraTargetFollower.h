@@ -27,11 +27,13 @@ public:
     engine::Transform* GetTarget() const;
     bool isFollow() const { return _isFollow; }
 
+    void OnCreate() override;
     void OnFixedUpdate() override;
 
 private:
     engine::Ref<engine::GameObject> _targetTransform;
     bool _isFollow = false;
+    bool _shown = false;  // whether the world showed its presentation when this was made
 };
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game/core/FinishTrigger.h"
 #include "game/core/GameWorld.h"
 #include "game/core/Level.h"
+#include "game/core/LevelInstance.h"
 #include "game/race/Character.h"
 #include "game/race/CharacterMovement.h"
 #include "game/race/RaceAutopilot.h"
@@ -150,7 +151,7 @@ RaceReport RunHeadlessRace(engine::World& world, uint32_t levelId, const RaceDri
     if (tpl == nullptr) {
         throw std::invalid_argument("no level template " + path);
     }
-    engine::GameObject& instance = resources->Instantiate(world, *tpl);
+    engine::GameObject& instance = BuildLevelInstance(world, *tpl);
     instance.SetName("Level " + std::to_string(levelId));
     RaceReport report;
     try {

@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/render/Presentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Presentation.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TypeRegistry.h"
 #include "game/core/Level.h"

@@ -8,10 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/resources/Resources.h"
 #include "game/core/G.h"
 #include "game/core/GameSettings.h"
 #include "game/core/Level.h"
+#include "game/core/LevelInstance.h"
 #include "game/core/LevelScreens.h"
 #include "game/core/LevelSettings.h"
 #include "game/core/PlayerProgress.h"
@@ -90,11 +90,7 @@ void Session::CreateLevelById(uint32_t level) {
         _levelHolder = &world().CreateGameObject(kHolderName);
     }
     const engine::Template& tpl = LevelSettings::GetTemplateByID(level);
-    auto* resources = world().GetServer<engine::Resources>();
-    if (resources == nullptr) {
-        throw std::logic_error("building a level needs the resources server");
-    }
-    engine::GameObject& instance = resources->Instantiate(world(), tpl, &_levelHolder->transform());
+    engine::GameObject& instance = BuildLevelInstance(world(), tpl, &_levelHolder->transform());
     instance.SetName("Level " + std::to_string(level));
     auto* root = instance.GetComponent<game::Level>();
     if (root == nullptr) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
@@ -286,6 +287,13 @@ TEST_F(TemplateTest, PrototypeStaysInactiveAndRemembersItsTemplate) {
     EXPECT_EQ(&resources->Prototype(world, *tpl), &proto);
     EXPECT_EQ(resources->SourceOf(proto), tpl);
     EXPECT_EQ(world.FindObjectOfType<Probe>(), nullptr);
+    // Not even a search that takes inactive objects finds the loader's stock.
+    EXPECT_EQ(world.FindObjectOfType<Probe>(true), nullptr);
+    EXPECT_TRUE(world.FindObjectsOfType<Probe>(true).empty());
+    GameObject& live = resources->Instantiate(world, *tpl);
+    live.SetActive(false);
+    EXPECT_EQ(world.FindObjectsOfType<Probe>(true),
+              std::vector<Probe*>{live.GetComponent<Probe>()});
 }
 
 TEST_F(TemplateTest, SceneTemplateBuildsRootsWithSceneReferences) {

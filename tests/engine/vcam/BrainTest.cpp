@@ -82,8 +82,8 @@ TEST_F(BrainTest, TheFirstCameraCutsAndAHigherPriorityOneTakesOver) {
     EXPECT_EQ(activations, expected);
 }
 
-// A headless race has no one to look through its cameras: the rig does no work there until the
-// world asks to show what a player would see.
+// A headless race has no one to look through its cameras: the rig does no work there. The
+// brain asks when it is made, so the world here never shows its presentation.
 TEST(BrainRestTest, AWorldThatShowsNothingLeavesTheCameraWhereItStands) {
     World world;
     world.CreateScene("test");
@@ -99,11 +99,7 @@ TEST(BrainRestTest, AWorldThatShowsNothingLeavesTheCameraWhereItStands) {
     world.Step(kFrame);
     EXPECT_EQ(brain.ActiveVirtualCamera(), nullptr);
     EXPECT_EQ(camera.transform().position(), Vec3(0.0F));
-
-    ShowPresentationHeadless(world);
-    world.Step(kFrame);
-    EXPECT_EQ(brain.ActiveVirtualCamera(), shot.GetComponent<VirtualCamera>());
-    EXPECT_EQ(camera.transform().position(), Vec3(1.0F, 2.0F, 3.0F));
+    // What the brain does where it is shown is the rest of this file.
 }
 
 TEST_F(BrainTest, OfEqualPrioritiesTheOneEnabledLastIsLive) {
