@@ -46,7 +46,9 @@ public:
     bool IsDestroying() const { return _destroyQueued; }
     // Whether searches of the world for objects of a type (World::FindObjectsOfType, even with
     // inactive ones) walk this object and what is below it. Templates' prototypes are kept
-    // out: they are a loader's stock, not part of the game.
+    // out: they are a loader's stock, not part of the game, and never run. Keep an object out
+    // before anything is put below it: components added there are left out of the per-frame
+    // hook lists for good.
     bool searchable() const { return _searchable; }
     void KeepOutOfSearches() { _searchable = false; }
 

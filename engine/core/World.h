@@ -220,6 +220,8 @@ private:
     };
 
     void OnComponentAdded(Component& component);
+    // Puts the component in the per-frame lists of the hooks it overrides.
+    void ListHooks(Component& component);
     void ActivateTree(GameObject& object);
     void DeactivateTree(GameObject& object);
     void EnableComponent(Component& component);

@@ -5,8 +5,36 @@
 
 namespace engine {
 
+namespace {
+
+// A prototype's objects sit under an object kept out of searches and never start: their
+// components need no place in the per-frame hook lists, which would only step over them.
+bool InPrototypeStock(const GameObject& object) {
+    for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
+        if (!o->searchable()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void World::OnComponentAdded(Component& component) {
     ++_componentsAdded;
+    if (component._hooks != 0 && !InPrototypeStock(*component._gameObject)) {
+        ListHooks(component);
+    }
+    if (component._gameObject->activeInHierarchy()) {
+        CreateComponent(component);
+        // OnCreate may have switched the object off; then OnEnable waits for its activation.
+        if (component._enabled && component._gameObject->activeInHierarchy()) {
+            EnableComponent(component);
+        }
+    }
+}
+
+void World::ListHooks(Component& component) {
     if (component._hooks & kHookUpdate) {
         _updateList.push_back(&component);
     }
@@ -15,13 +43,6 @@ void World::OnComponentAdded(Component& component) {
     }
     if (component._hooks & kHookFixedUpdate) {
         _fixedUpdateList.push_back(&component);
-    }
-    if (component._gameObject->activeInHierarchy()) {
-        CreateComponent(component);
-        // OnCreate may have switched the object off; then OnEnable waits for its activation.
-        if (component._enabled && component._gameObject->activeInHierarchy()) {
-            EnableComponent(component);
-        }
     }
 }
 
