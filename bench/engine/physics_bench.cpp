@@ -54,8 +54,8 @@ struct Level {
         o.SetLayer(layer);
         o.transform().SetPosition(at);
         auto& box = o.AddComponent<engine::BoxCollider>();
-        box.size = size;
-        box.isTrigger = trigger;
+        box.SetSize(size);
+        box.SetTrigger(trigger);
         o.SetActive(true);
     }
 
@@ -67,7 +67,7 @@ struct Level {
         auto& rb = o.AddComponent<engine::Rigidbody>();
         rb.freezeRotation = !crate;
         rb.useGravity = crate;
-        o.AddComponent<engine::SphereCollider>().radius = 0.5F;
+        o.AddComponent<engine::SphereCollider>().SetRadius(0.5F);
         o.SetActive(true);
         return rb;
     }

@@ -62,6 +62,9 @@ public:
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
+    // After a tool (the developer overlay's inspector) wrote registered fields by their address,
+    // past any setter: a component that keeps something derived from its fields refreshes it.
+    virtual void OnFieldsEdited() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}

@@ -196,7 +196,12 @@ void Transform::RemoveWatch(TransformWatch& watch) {
 
 void Transform::RaiseWatches() {
     for (TransformWatch* w = _watches; w != nullptr; w = w->_next) {
-        w->changed = true;
+        if (!w->changed) {
+            w->changed = true;
+            if (w->_raised != nullptr) {
+                w->_raised(w->_owner);
+            }
+        }
     }
     for (const auto& child : _owner->_children) {
         Transform& t = child->transform();

@@ -22,11 +22,19 @@ public:
     bool changed = false;
 
     Transform* watched() const { return _watched; }
+    // Called with owner each time the flag goes up from down, so a keeper of many watches
+    // can list the raised ones instead of looking at all of them.
+    void OnRaise(void (*raised)(void* owner), void* owner) {
+        _raised = raised;
+        _owner = owner;
+    }
 
 private:
     friend class Transform;
     Transform* _watched = nullptr;
     TransformWatch* _next = nullptr;  // the next watch on the same transform
+    void (*_raised)(void*) = nullptr;
+    void* _owner = nullptr;
 };
 
 }  // namespace engine

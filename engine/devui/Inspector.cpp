@@ -258,8 +258,8 @@ void Inspector::DrawComponent(Component& component, size_t index) {
             ImGui::TextDisabled("not a registered type: no fields to show");
         } else {
             for (const FieldInfo& field : type->fields) {
-                if (FieldMatches(field.name)) {
-                    EditField(field, &component, _registry);
+                if (FieldMatches(field.name) && EditField(field, &component, _registry)) {
+                    component.OnFieldsEdited();
                 }
             }
         }

@@ -76,7 +76,13 @@ struct ColliderRecord : ProxyOwner {
     int childIndex = -1;
     btDbvtNode* leaf = nullptr;  // a static collider's place in the server's StaticTree
     int treeLayer = 0;           // the tree it is filed under there (layer, solid or trigger)
+    // On the server's list of records to look at in its next sync: moved or changed since.
+    bool queued = false;
+    std::vector<ColliderRecord*>* syncQueue = nullptr;
 };
+
+// Puts the record on its server's list for the next sync (once).
+void QueueSync(ColliderRecord& rec);
 
 struct BodyRecord : ProxyOwner {
     BodyRecord() { isBody = true; }

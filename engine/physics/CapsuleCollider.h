@@ -12,13 +12,22 @@ public:
     static constexpr int kAxisY = 1;
     static constexpr int kAxisZ = 2;
 
-    float radius = 0.5F;
-    float height = 2.0F;
-    int direction = kAxisY;
-
     static void Describe(TypeBuilder& t);
+
+    float radius() const { return _radius; }
+    void SetRadius(float radius);
+    float height() const { return _height; }  // the whole length, caps included
+    void SetHeight(float height);
+    int direction() const { return _direction; }  // kAxisX, kAxisY or kAxisZ
+    void SetDirection(int direction);
+
     ShapeDesc shapeDesc() const override;
     bool HasShape(const ShapeDesc& desc) const override;
+
+private:
+    float _radius = 0.5F;
+    float _height = 2.0F;
+    int _direction = kAxisY;
 };
 
 }  // namespace engine

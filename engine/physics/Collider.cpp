@@ -18,7 +18,23 @@ Collider::~Collider() {
 }
 
 void Collider::Describe(TypeBuilder& t) {
-    t.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+    t.Field("isTrigger", &Collider::_isTrigger).Field("center", &Collider::_center);
+}
+
+void Collider::SetTrigger(bool trigger) {
+    _isTrigger = trigger;
+    ShapeChanged();
+}
+
+void Collider::SetCenter(const Vec3& center) {
+    _center = center;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+    if (_record != nullptr) {
+        physics_detail::QueueSync(*_record);
+    }
 }
 
 void Collider::OnEnable() {
@@ -55,58 +71,83 @@ Rigidbody* RaycastHit::rigidbody() const {
 
 void BoxCollider::Describe(TypeBuilder& t) {
     Collider::Describe(t);
-    t.Field("size", &BoxCollider::size);
+    t.Field("size", &BoxCollider::_size);
+}
+
+void BoxCollider::SetSize(const Vec3& size) {
+    _size = size;
+    ShapeChanged();
 }
 
 ShapeDesc BoxCollider::shapeDesc() const {
     ShapeDesc d;
     d.kind = ShapeKind::Box;
-    d.center = center;
-    d.size = size;
+    d.center = center();
+    d.size = _size;
     return d;
 }
 
 bool BoxCollider::HasShape(const ShapeDesc& d) const {
-    return d.kind == ShapeKind::Box && d.center == center && d.size == size;
+    return d.kind == ShapeKind::Box && d.center == center() && d.size == _size;
 }
 
 void SphereCollider::Describe(TypeBuilder& t) {
     Collider::Describe(t);
-    t.Field("radius", &SphereCollider::radius);
+    t.Field("radius", &SphereCollider::_radius);
+}
+
+void SphereCollider::SetRadius(float radius) {
+    _radius = radius;
+    ShapeChanged();
 }
 
 ShapeDesc SphereCollider::shapeDesc() const {
     ShapeDesc d;
     d.kind = ShapeKind::Sphere;
-    d.center = center;
-    d.radius = radius;
+    d.center = center();
+    d.radius = _radius;
     return d;
 }
 
 bool SphereCollider::HasShape(const ShapeDesc& d) const {
-    return d.kind == ShapeKind::Sphere && d.center == center && d.radius == radius;
+    return d.kind == ShapeKind::Sphere && d.center == center() && d.radius == _radius;
 }
 
 void CapsuleCollider::Describe(TypeBuilder& t) {
     Collider::Describe(t);
-    t.Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
+    t.Field("radius", &CapsuleCollider::_radius)
+        .Field("height", &CapsuleCollider::_height)
+        .Field("direction", &CapsuleCollider::_direction);
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+    _radius = radius;
+    ShapeChanged();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+    _height = height;
+    ShapeChanged();
+}
+
+void CapsuleCollider::SetDirection(int direction) {
+    _direction = direction;
+    ShapeChanged();
 }
 
 ShapeDesc CapsuleCollider::shapeDesc() const {
     ShapeDesc d;
     d.kind = ShapeKind::Capsule;
-    d.center = center;
-    d.radius = radius;
-    d.height = height;
-    d.direction = direction;
+    d.center = center();
+    d.radius = _radius;
+    d.height = _height;
+    d.direction = _direction;
     return d;
 }
 
 bool CapsuleCollider::HasShape(const ShapeDesc& d) const {
-    return d.kind == ShapeKind::Capsule && d.center == center && d.radius == radius &&
-           d.height == height && d.direction == direction;
+    return d.kind == ShapeKind::Capsule && d.center == center() && d.radius == _radius &&
+           d.height == _height && d.direction == _direction;
 }
 
 }  // namespace engine

@@ -148,6 +148,13 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 
 }  // namespace
 
+void physics_detail::QueueSync(ColliderRecord& rec) {
+    if (!rec.queued && rec.syncQueue != nullptr) {
+        rec.queued = true;
+        rec.syncQueue->push_back(&rec);
+    }
+}
+
 struct PhysicsServer::Impl {
     explicit Impl(const PhysicsServer& server) : filter(server) {
         world.setForceUpdateAllAabbs(false);  // static boxes are updated when they move
@@ -265,6 +272,10 @@ struct PhysicsServer::Impl {
     StaticTree statics;
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    // The records moved or changed since the last sync: the only ones it looks at while no
+    // layer has changed. The scratch list is what a sync works through.
+    std::vector<ColliderRecord*> syncQueue;
+    std::vector<ColliderRecord*> syncing;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     // In the order they joined: the solver works through constraints in the order it got them.
     std::vector<std::unique_ptr<JointRecord>> joints;
@@ -440,7 +451,7 @@ struct Ops {
     void Attach(ColliderRecord& rec, BodyRecord* body, bool rebuild = true) const {
         Collider& c = *rec.collider;
         rec.desc = c.shapeDesc();
-        rec.trigger = c.isTrigger;
+        rec.trigger = c.isTrigger();
         rec.body = body;
         rec.watch.changed = false;
         if (body == nullptr) {
@@ -549,13 +560,13 @@ struct Ops {
     // layersSteady: no object of the world has changed layers since the last full check.
     static bool InSync(const ColliderRecord& rec, bool layersSteady) {
         const Collider& c = *rec.collider;
-        return !rec.watch.changed && c.isTrigger == rec.trigger &&
+        return !rec.watch.changed && c.isTrigger() == rec.trigger &&
                (layersSteady || StaticTree::FiledRight(rec)) && c.HasShape(rec.desc);
     }
 
     void SyncCollider(ColliderRecord& rec) const {
         Collider& c = *rec.collider;
-        const bool sameShape = c.isTrigger == rec.trigger && c.HasShape(rec.desc);
+        const bool sameShape = c.isTrigger() == rec.trigger && c.HasShape(rec.desc);
         if (!StaticTree::FiledRight(rec)) {
             statics.Remove(rec);
             statics.Insert(rec);
@@ -697,7 +708,10 @@ void PhysicsServer::RegisterCollider(Collider& collider) {
     rec->collider = &collider;
     rec->server = this;
     rec->slot = _impl->colliders.size();
+    rec->syncQueue = &_impl->syncQueue;
     collider._record = rec.get();
+    rec->watch.OnRaise([](void* owner) { QueueSync(*static_cast<ColliderRecord*>(owner)); },
+                       rec.get());
     collider.transform().AddWatch(rec->watch);
     ColliderRecord& ref = *rec;
     _impl->colliders.push_back(std::move(rec));
@@ -714,6 +728,9 @@ void PhysicsServer::UnregisterCollider(Collider& collider, bool notify) {
     Ops{_impl->world, _gravity, _impl->statics}.Detach(*rec);
     collider._record = nullptr;
     StopWatching(*rec);
+    if (rec->queued) {
+        std::erase(_impl->syncQueue, rec);
+    }
     EraseRecord(_impl->colliders, rec);
     // Last: the exit messages may switch other colliders off in turn.
     _impl->triggers.RemoveCollider(collider, bodyObject, notify);
@@ -889,11 +906,27 @@ void PhysicsServer::SyncColliders() {
         _impl->colliders.front()->collider->gameObject().world().layerChanges();
     const bool layersSteady = _layersChecked && layerChanges == _layerChangesSeen;
     const Ops ops{_impl->world, _gravity, _impl->statics};
-    for (auto& c : _impl->colliders) {
-        if (!Ops::InSync(*c, layersSteady)) {
-            ops.SyncCollider(*c);
+    std::vector<ColliderRecord*>& syncing = _impl->syncing;
+    syncing.swap(_impl->syncQueue);
+    for (ColliderRecord* rec : syncing) {
+        rec->queued = false;
+    }
+    if (layersSteady) {
+        // Only what moved or was changed can be out of step.
+        for (ColliderRecord* rec : syncing) {
+            if (!Ops::InSync(*rec, true)) {
+                ops.SyncCollider(*rec);
+            }
+        }
+    } else {
+        // A layer changed somewhere: every static collider may have to be filed anew.
+        for (auto& c : _impl->colliders) {
+            if (!Ops::InSync(*c, false)) {
+                ops.SyncCollider(*c);
+            }
         }
     }
+    syncing.clear();
     _layerChangesSeen = layerChanges;
     _layersChecked = true;
 }

@@ -76,7 +76,7 @@ TEST_F(CompoundTest, ABodyAddedAfterItsCollidersTakesThemOver) {
 // to step; a turn, after any number of such steps, must still carry both.
 TEST_F(CompoundTest, MembersTurnWithTheBodyAfterMovingStraight) {
     BuildCart({0, 0, 0}, false);
-    leftBox->size = {3, 1, 1};  // long across the cart
+    leftBox->SetSize({3, 1, 1});  // long across the cart
     body->SetVelocity({0, 0, 2});
     Steps(10);
     auto leftHitFrom = [&](const Vec3& above) {
@@ -134,7 +134,7 @@ TEST_F(StaticMoveTest, MovingAStaticColliderMovesItInTheSimulation) {
     GameObject& holder = Make("Holder", {0, 0, 0});
     wall.transform().SetParent(&holder.transform());
     holder.transform().SetPosition({0, 0, -40});
-    wall.size = {4, 4, 3};
+    wall.SetSize({4, 4, 3});
     physics.SyncTransforms();
     ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask::Everything(), hit));
     EXPECT_NEAR(hit.distance, 8.5F, 1e-3F);
@@ -148,7 +148,7 @@ TEST_F(StaticMoveTest, ChangesAnywhereUpTheHierarchyReachQueriesAndTriggers) {
     GameObject& wallObject = world.CreateGameObject("Wall", &parent.transform());
     wallObject.SetActive(false);
     auto& wall = wallObject.AddComponent<BoxCollider>();
-    wall.size = {4, 4, 1};
+    wall.SetSize({4, 4, 1});
     wallObject.SetActive(true);
     GameObject& elsewhere = Make("Elsewhere", {0, 0, 30});
     engine::RaycastHit hit;
@@ -201,7 +201,7 @@ TEST_F(StaticMoveTest, ChangesAnywhereUpTheHierarchyReachQueriesAndTriggers) {
          24},
         {"wall resized, nothing moved",
          [&] {
-             wall.size = {4, 4, 3};
+             wall.SetSize({4, 4, 3});
          },
          22},
         {"wall switched off, moved, switched on",
@@ -232,7 +232,7 @@ TEST_F(StaticMoveTest, ChangesAnywhereUpTheHierarchyReachQueriesAndTriggers) {
     GameObject& zone = world.CreateGameObject("Zone", &carrier.transform());
     zone.SetActive(false);
     auto& zoneBox = zone.AddComponent<BoxCollider>();
-    zoneBox.isTrigger = true;
+    zoneBox.SetTrigger(true);
     zone.SetActive(true);
     Steps(2);
     EXPECT_EQ(ballLog.enters(), 0);

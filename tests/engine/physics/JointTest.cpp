@@ -20,7 +20,7 @@ protected:
         o.SetActive(false);
         auto& rb = o.AddComponent<Rigidbody>();
         rb.useGravity = false;
-        o.AddComponent<BoxCollider>().size = {0.5F, 0.5F, 0.5F};
+        o.AddComponent<BoxCollider>().SetSize({0.5F, 0.5F, 0.5F});
         o.SetActive(true);
         return rb;
     }

@@ -77,8 +77,8 @@ protected:
         GameObject& o = Make(name, position, layer);
         o.SetActive(false);  // fields first, then join the simulation, as templates do
         auto& box = o.AddComponent<BoxCollider>();
-        box.size = size;
-        box.isTrigger = trigger;
+        box.SetSize(size);
+        box.SetTrigger(trigger);
         o.SetActive(true);
         return box;
     }
@@ -90,7 +90,7 @@ protected:
         auto& rb = o.AddComponent<Rigidbody>();
         rb.useGravity = gravity;
         rb.freezeRotation = true;
-        o.AddComponent<SphereCollider>().radius = radius;
+        o.AddComponent<SphereCollider>().SetRadius(radius);
         o.SetActive(true);
         return rb;
     }

@@ -42,21 +42,21 @@ TEST(PhysicsTypesTest, TemplatesSetColliderAndBodyFields) {
                                       "center":[0,1,0]})"));
     auto* b = dynamic_cast<BoxCollider*>(box.get());
     ASSERT_NE(b, nullptr);
-    EXPECT_TRUE(b->isTrigger);
-    ExpectNear(b->size, {1, 2, 3}, 0);
-    ExpectNear(b->center, {0, 1, 0}, 0);
+    EXPECT_TRUE(b->isTrigger());
+    ExpectNear(b->size(), {1, 2, 3}, 0);
+    ExpectNear(b->center(), {0, 1, 0}, 0);
 
     auto capsule = Bind(registry, nlohmann::json::parse(
                                       R"({"type":"CapsuleCollider","radius":0.3,"height":1.8,
                                           "direction":2})"));
     auto* c = dynamic_cast<CapsuleCollider*>(capsule.get());
     ASSERT_NE(c, nullptr);
-    EXPECT_FLOAT_EQ(c->radius, 0.3F);
-    EXPECT_FLOAT_EQ(c->height, 1.8F);
-    EXPECT_EQ(c->direction, CapsuleCollider::kAxisZ);
+    EXPECT_FLOAT_EQ(c->radius(), 0.3F);
+    EXPECT_FLOAT_EQ(c->height(), 1.8F);
+    EXPECT_EQ(c->direction(), CapsuleCollider::kAxisZ);
 
     auto sphere = Bind(registry, nlohmann::json::parse(R"({"type":"SphereCollider","radius":2})"));
-    EXPECT_FLOAT_EQ(dynamic_cast<SphereCollider&>(*sphere).radius, 2.0F);
+    EXPECT_FLOAT_EQ(dynamic_cast<SphereCollider&>(*sphere).radius(), 2.0F);
 
     auto body = Bind(registry, nlohmann::json::parse(
                                    R"({"type":"Rigidbody","mass":3,"useGravity":false,

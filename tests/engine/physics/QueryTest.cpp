@@ -177,10 +177,10 @@ TEST_F(OverlapTest, FindsExactlyTheCollidersTouchingTheBall) {
     Box("Corner", {1.3F, 1.3F, 0}, {1, 1, 1});
     GameObject& ballObject = Make("Ball", {0, 0, 1.4F});
     auto& ball = ballObject.AddComponent<SphereCollider>();
-    ball.radius = 0.5F;
+    ball.SetRadius(0.5F);
     GameObject& capsuleObject = Make("Capsule", {0, -2.2F, 0});
     auto& capsule = capsuleObject.AddComponent<CapsuleCollider>();
-    capsule.height = 2.6F;  // reaches up to y = -0.9
+    capsule.SetHeight(2.6F);  // reaches up to y = -0.9
     Box("OtherLayer", {0, 0, -1.2F}, {1, 1, 1}, 15);
     BoxCollider& zone = Box("Zone", {0, 1.2F, 0}, {1, 1, 1}, 0, true);
     physics.SyncTransforms();

@@ -16,14 +16,14 @@ TEST_F(ShapeTest, BoundsFollowRotationScaleAndCenter) {
     ExpectNear(b.max(), {2, 4, 6}, 1e-5F);
 
     box.transform().SetRotation(engine::EulerDegrees({0, 90, 0}));  // x and z trade places
-    box.center = {1, 0, 0};                                         // now along -z... or +z
+    box.SetCenter({1, 0, 0});                                       // now along -z... or +z
     b = box.bounds();
     ExpectNear(b.extents, {3, 2, 1}, 1e-5F);
     ExpectNear(b.center, Vec3(1, 2, 3) + box.transform().rotation() * Vec3(1, 0, 0), 1e-5F);
 
     box.transform().SetRotation(engine::EulerDegrees({0, 45, 0}));
-    box.center = {0, 0, 0};
-    box.size = {2, 2, 2};
+    box.SetCenter({0, 0, 0});
+    box.SetSize({2, 2, 2});
     box.transform().SetLocalScale({2, 1, 1});
     const float s = std::sqrt(0.5F);
     ExpectNear(box.bounds().extents, {2 * s + s, 1, 2 * s + s}, 1e-5F);
@@ -33,15 +33,15 @@ TEST_F(ShapeTest, SphereAndCapsuleBoundsTakeTheirScale) {
     GameObject& o = Make("Round", {0, 0, 0});
     o.transform().SetLocalScale({1, 3, 2});
     auto& sphere = o.AddComponent<SphereCollider>();
-    sphere.radius = 1;
+    sphere.SetRadius(1);
     ExpectNear(sphere.bounds().extents, {3, 3, 3}, 1e-5F);  // the largest scale axis
 
     auto& capsule = o.AddComponent<CapsuleCollider>();
-    capsule.radius = 0.5F;
-    capsule.height = 2;
-    capsule.direction = CapsuleCollider::kAxisX;  // length 2 along x, radius 0.5 * 3
+    capsule.SetRadius(0.5F);
+    capsule.SetHeight(2);
+    capsule.SetDirection(CapsuleCollider::kAxisX);  // length 2 along x, radius 0.5 * 3
     ExpectNear(capsule.bounds().extents, {1.5F, 1.5F, 1.5F}, 1e-5F);
-    capsule.direction = CapsuleCollider::kAxisY;  // length 6, radius 0.5 * 2
+    capsule.SetDirection(CapsuleCollider::kAxisY);  // length 6, radius 0.5 * 2
     ExpectNear(capsule.bounds().extents, {1, 3, 1}, 1e-5F);
 }
 
@@ -75,14 +75,14 @@ TEST_F(ShapeTest, ClosestPointOfBoxes) {
 TEST_F(ShapeTest, ClosestPointOfSpheresAndCapsules) {
     GameObject& o = Make("Round", {0, 10, 0});
     auto& sphere = o.AddComponent<SphereCollider>();
-    sphere.radius = 2;
-    sphere.center = {1, 0, 0};
+    sphere.SetRadius(2);
+    sphere.SetCenter({1, 0, 0});
     ExpectNear(sphere.ClosestPoint({1, 20, 0}), {1, 12, 0}, 1e-5F);
     ExpectNear(sphere.ClosestPoint({1.5F, 10.5F, 0}), {1.5F, 10.5F, 0}, 1e-6F);
 
     auto& capsule = o.AddComponent<CapsuleCollider>();
-    capsule.radius = 1;
-    capsule.height = 4;  // caps centred at y = 9 and 11
+    capsule.SetRadius(1);
+    capsule.SetHeight(4);  // caps centred at y = 9 and 11
     ExpectNear(capsule.ClosestPoint({5, 10.5F, 0}), {1, 10.5F, 0}, 1e-5F);
     ExpectNear(capsule.ClosestPoint({0, 20, 0}), {0, 12, 0}, 1e-5F);
     ExpectNear(capsule.ClosestPoint({0, 8.5F, 0.2F}), {0, 8.5F, 0.2F}, 1e-6F);

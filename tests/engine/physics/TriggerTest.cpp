@@ -57,13 +57,13 @@ TEST_F(TriggerTest, EnterAndExitReachBothObjectsOnce) {
 TEST_F(TriggerTest, EveryColliderPairEntersOnItsOwn) {
     // A second trigger volume on the zone, and a second ball on a child of the racer.
     auto& back = zone.gameObject().AddComponent<BoxCollider>();
-    back.isTrigger = true;
-    back.size = {2, 2, 2};
-    back.center = {0, 0, 1};
+    back.SetTrigger(true);
+    back.SetSize({2, 2, 2});
+    back.SetCenter({0, 0, 1});
     GameObject& child = world.CreateGameObject("Tail", &ball.transform());
     child.transform().SetLocalPosition({0, 0, -0.5F});
     auto& tail = child.AddComponent<SphereCollider>();
-    tail.radius = 0.25F;
+    tail.SetRadius(0.25F);
     auto& tailLog = child.AddComponent<TriggerLog>();
     EXPECT_EQ(tail.attachedRigidbody(), &ball);
 
@@ -103,7 +103,7 @@ TEST(TriggerTeardownTest, AWorldGoingAwayTellsNobodyAboutExits) {
         engine::World world;
         world.AddServer(std::make_unique<PhysicsServer>());
         GameObject& zone = world.CreateGameObject("Zone");
-        zone.AddComponent<BoxCollider>().isTrigger = true;
+        zone.AddComponent<BoxCollider>().SetTrigger(true);
         zone.AddComponent<ExitCounter>().exits = &exits;
         GameObject& ball = world.CreateGameObject("Ball");
         ball.AddComponent<Rigidbody>().useGravity = false;
@@ -194,7 +194,7 @@ TEST_F(PhysicsFixture, KinematicTriggerMeetsStaticSolidCollider) {
     GameObject& pickup = Make("Pickup", {0, 0, -3});
     pickup.SetActive(false);
     pickup.AddComponent<Rigidbody>().isKinematic = true;
-    pickup.AddComponent<SphereCollider>().isTrigger = true;
+    pickup.AddComponent<SphereCollider>().SetTrigger(true);
     auto& log = pickup.AddComponent<TriggerLog>();
     pickup.SetActive(true);
     Box("Wall", {0, 0, 0}, {1, 1, 1});
@@ -236,12 +236,12 @@ TEST_F(PhysicsFixture, TriggersStayOutOfBulletsWorld) {
     Box("Zone", {0, 1, 3}, {2, 2, 2}, 0, true);
     Rigidbody& ball = Ball("Racer", {0, 1, 0}, 0.5F);
     auto& sensor = ball.gameObject().AddComponent<BoxCollider>();
-    sensor.isTrigger = true;
+    sensor.SetTrigger(true);
     physics.SyncTransforms();
     EXPECT_EQ(physics.colliderCount(), 4);
     // The ground and the ball's body: Bullet has no use for the zone or the sensor.
     EXPECT_EQ(physics.simulatedObjectCount(), 2);
-    sensor.isTrigger = false;  // turned solid, it joins the body's shape, not the world
+    sensor.SetTrigger(false);  // turned solid, it joins the body's shape, not the world
     Steps(1);
     EXPECT_EQ(physics.simulatedObjectCount(), 2);
 }

@@ -36,8 +36,8 @@ void Describe(const engine::GameObject& object, const std::string& path,
         std::string line =
             path + " " + typeid(c).name() + " enabled=" + std::to_string(component->enabled());
         if (const auto* collider = dynamic_cast<const engine::Collider*>(component.get())) {
-            line += " trigger=" + std::to_string(collider->isTrigger) +
-                    " center=" + vec(collider->center);
+            line += " trigger=" + std::to_string(collider->isTrigger()) +
+                    " center=" + vec(collider->center());
         }
         out.push_back(line);
     }

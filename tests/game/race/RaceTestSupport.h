@@ -40,8 +40,8 @@ inline engine::GameObject& AddBox(engine::World& world, const std::string& name,
     o.SetLayer(*world.layers().NameToLayer(layer));
     o.transform().SetPosition(center);
     auto& box = o.AddComponent<engine::BoxCollider>();
-    box.size = size;
-    box.isTrigger = trigger;
+    box.SetSize(size);
+    box.SetTrigger(trigger);
     return o;
 }
 

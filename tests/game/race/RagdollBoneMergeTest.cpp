@@ -56,7 +56,7 @@ TEST(RagdollTest, ThrownBonesHangTogetherFromTheBoneAboveThemWhenOneIsPushedAway
         o.transform().SetParent(&parent.transform());
         o.transform().SetPosition(at);
         o.AddComponent<engine::Rigidbody>().useGravity = false;
-        o.AddComponent<engine::BoxCollider>().size = {0.3F, 0.3F, 0.3F};
+        o.AddComponent<engine::BoxCollider>().SetSize({0.3F, 0.3F, 0.3F});
         return &o;
     };
     engine::GameObject* pelvis = bone("Pelvis", root, {0.0F, 5.0F, 0.0F});

@@ -93,7 +93,7 @@ TEST_F(SwitchZoneTest, SameActionAndNonRacersChangeNothing) {
     ball.transform().SetPosition({0.0F, 1.0F, 26.0F});
     auto& body = ball.AddComponent<engine::Rigidbody>();
     body.useGravity = false;
-    ball.AddComponent<engine::SphereCollider>().radius = 0.3F;
+    ball.AddComponent<engine::SphereCollider>().SetRadius(0.3F);
     body.SetVelocity({0.0F, 0.0F, 10.0F});
     auto& probe = zone.AddComponent<EnterProbe>();
     Go();
@@ -119,8 +119,8 @@ protected:
         body->useGravity = false;
         for (float dz : {0.0F, -3.0F}) {
             auto& ball = flyer->AddComponent<engine::SphereCollider>();
-            ball.radius = 0.5F;
-            ball.center = {0.0F, 0.0F, dz};
+            ball.SetRadius(0.5F);
+            ball.SetCenter({0.0F, 0.0F, dz});
         }
         character = &flyer->AddComponent<game::Character>();
         race.world().Step(1.0F / 60.0F);
