@@ -95,6 +95,15 @@ size_t TextLayout::NextClusterStart(size_t after, size_t end, size_t glyphsBegin
     return next;
 }
 
+bool TextLayout::IsClusterStart(size_t at, size_t glyphsBegin, size_t glyphsEnd) const {
+    for (size_t i = glyphsBegin; i < glyphsEnd; ++i) {
+        if (_glyphs[i].cluster == at) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int TextLayout::Measure(std::string_view text, size_t begin, size_t end, FontFace& face,
                         GlyphAtlas& /*atlas*/) {
     _glyphs = _shaper.Shape(face, text);
@@ -147,7 +156,11 @@ void TextLayout::BreakParagraph(std::string_view text, size_t begin, size_t end,
         if (wordBegin == end) {
             break;
         }
-        size_t wordEnd = wordBegin;
+        // A mark after a space is shaped onto the space: the word begins with the space then.
+        while (wordBegin > at && !IsClusterStart(wordBegin, glyphsBegin, glyphsEnd)) {
+            --wordBegin;
+        }
+        size_t wordEnd = NextClusterStart(wordBegin, end, glyphsBegin, glyphsEnd);
         while (wordEnd < end && !IsSpace(text[wordEnd])) {
             ++wordEnd;
         }

@@ -58,6 +58,7 @@ private:
     void BreakParagraph(std::string_view text, size_t begin, size_t end, float maxWidth);
     void PushLine(size_t begin, size_t end, size_t glyphsBegin, size_t glyphsEnd);
     int Width(size_t begin, size_t end, size_t glyphsBegin, size_t glyphsEnd) const;
+    bool IsClusterStart(size_t at, size_t glyphsBegin, size_t glyphsEnd) const;
     size_t NextClusterStart(size_t after, size_t end, size_t glyphsBegin, size_t glyphsEnd) const;
 
     TextShaper _shaper;

@@ -167,12 +167,12 @@ struct WrapCase {
 
 class ClusterWrapTest : public TextShapingTest, public ::testing::WithParamInterface<WrapCase> {};
 
-TEST_P(ClusterWrapTest, ALongWordIsCutBetweenClustersAndEveryGlyphIsDrawnOnce) {
+TEST_P(ClusterWrapTest, LinesBreakBetweenClustersAndEveryGlyphIsDrawnOnce) {
     const WrapCase& c = GetParam();
     const std::string_view text = c.text;
     layout.Layout(text, Face(), atlas, c.width);
     const auto& lines = layout.lines();
-    ASSERT_GT(lines.size(), 1U) << "the word must be cut for the case to mean anything";
+    ASSERT_GT(lines.size(), 1U) << "the text must wrap for the case to mean anything";
     std::set<size_t> starts{text.size()};
     for (const ShapedGlyph& g : layout.glyphs()) {
         starts.insert(g.cluster);
@@ -191,10 +191,10 @@ TEST_P(ClusterWrapTest, ALongWordIsCutBetweenClustersAndEveryGlyphIsDrawnOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Words, ClusterWrapTest,
-    ::testing::Values(WrapCase{"Marks", "x\u0301x\u0301x\u0301x\u0301x\u0301x\u0301", 40.0F},
-                      WrapCase{"Ligatures", "ffiffiffiffi", 40.0F},
-                      WrapCase{"Hebrew", "\u05E9\u05C1\u05DC\u05D5\u05B9\u05DD\u05E9\u05C1",
-                               30.0F}),
+    ::testing::Values(WrapCase{"Marks", "x\u0301x\u0301x\u0301x\u0301x\u0301x\u0301", 5.0F},
+                      WrapCase{"Ligatures", "ffiffiffiffi", 5.0F},
+                      WrapCase{"MarkOnASpace", "xx \u0301xx", 50.0F},
+                      WrapCase{"Hebrew", "\u05E9\u05C1\u05DC\u05D5\u05B9\u05DD\u05E9\u05C1", 5.0F}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextShapingTest, HebrewRunsRightToLeftAndWrapsFromItsFirstWord) {
