@@ -8,59 +8,9 @@ namespace engine {
 
 namespace {
 
-constexpr uint32_t kReplacement = 0xFFFD;
-
 bool IsSpace(char c) {
     return c == ' ' || c == '\t';
 }
-
-}  // namespace
-
-uint32_t NextCharacter(std::string_view text, size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    int extra = 0;
-    uint32_t code = 0;
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    if ((lead & 0xE0U) == 0xC0U) {
-        extra = 1;
-        code = lead & 0x1FU;
-    } else if ((lead & 0xF0U) == 0xE0U) {
-        extra = 2;
-        code = lead & 0x0FU;
-    } else if ((lead & 0xF8U) == 0xF0U) {
-        extra = 3;
-        code = lead & 0x07U;
-    } else {
-        ++at;
-        return kReplacement;
-    }
-    if (at + static_cast<size_t>(extra) >= text.size()) {
-        ++at;
-        return kReplacement;
-    }
-    for (int i = 1; i <= extra; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + static_cast<size_t>(i)]);
-        if ((next & 0xC0U) != 0x80U) {
-            ++at;
-            return kReplacement;
-        }
-        code = (code << 6U) | (next & 0x3FU);
-    }
-    at += static_cast<size_t>(extra) + 1;
-    return code;
-}
-
-UvRect UvOf(const AtlasRegion& r, const AtlasImage& image) {
-    const auto w = static_cast<float>(image.width());
-    const auto h = static_cast<float>(image.height());
-    return {{static_cast<float>(r.x) / w, static_cast<float>(r.y + r.height) / h},
-            {static_cast<float>(r.x + r.width) / w, static_cast<float>(r.y) / h}};
-}
-
-namespace {
 
 // A 26.6 length to whole pixels, halves away from zero.
 int Pixels(int64_t length) {
@@ -72,6 +22,13 @@ bool InRange(const ShapedGlyph& g, size_t begin, size_t end) {
 }
 
 }  // namespace
+
+UvRect UvOf(const AtlasRegion& r, const AtlasImage& image) {
+    const auto w = static_cast<float>(image.width());
+    const auto h = static_cast<float>(image.height());
+    return {{static_cast<float>(r.x) / w, static_cast<float>(r.y + r.height) / h},
+            {static_cast<float>(r.x + r.width) / w, static_cast<float>(r.y) / h}};
+}
 
 int TextLayout::Width(size_t begin, size_t end, size_t glyphsBegin, size_t glyphsEnd) const {
     int64_t width = 0;

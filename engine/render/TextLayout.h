@@ -28,18 +28,14 @@ struct TextLine {
     size_t paragraphGlyphsEnd = 0;
 };
 
-// Reads the UTF-8 character at text[at] and moves at past it; bytes that are not UTF-8 read as
-// U+FFFD, one byte each.
-uint32_t NextCharacter(std::string_view text, size_t& at);
-
 // Lays a label out in its rectangle from its shaped glyphs (kerning, ligatures, marks and
 // right-to-left runs as the font and the shaper make them): lines break at '\n' and wherever the
 // next word would pass the rectangle's width (a word wider than the whole rectangle is cut
 // between clusters, never inside one); the block of lines is placed by the label's alignment,
 // lines overflowing the rectangle's height are kept (a label that is too small shows more text,
 // not less). Pen positions and baselines fall on whole pixels, so glyphs land texel for pixel.
-// Kept between frames so that laying out a text seen before shapes nothing and allocates
-// nothing.
+// Kept between frames, for the faces of one glyph atlas, so that laying out a text seen before
+// shapes nothing and allocates nothing.
 class TextLayout {
 public:
     void Layout(std::string_view text, FontFace& face, GlyphAtlas& atlas, float maxWidth);

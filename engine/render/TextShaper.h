@@ -31,7 +31,8 @@ struct ShapedGlyph {
 // its own, its script, language and direction guessed from its characters, so a right-to-left
 // paragraph comes out right to left; glyphs are in the order they are drawn, left to right.
 // Shaped text is kept per (face, text) so a label that does not change is shaped once; texts
-// not asked for in a long while are dropped.
+// not asked for in a long while are dropped. Faces are told apart by their id, so one shaper
+// serves the faces of one glyph atlas.
 class TextShaper {
 public:
     TextShaper();

@@ -260,6 +260,9 @@ TEST_F(TextShapingTest, ACharacterTheFontLacksDrawsTheNotdefBox) {
     const Glyph* box = atlas.FindGlyph(Face(), 0);
     ASSERT_NE(box, nullptr);
     EXPECT_GT(box->region.width, 0);
+    // A tab has no glyph in fonts: it is drawn as the space it breaks lines as.
+    EXPECT_EQ(Quads("a\tb").size(), 2U);
+    EXPECT_EQ(Width("a\tb"), Width("a b"));
     // Bytes that are not UTF-8 shape as well: no crash, something drawn.
     EXPECT_FALSE(Quads("\xC3\x28\xFF z").empty());
 }
@@ -284,8 +287,9 @@ TEST_F(TextShapingTest, AFontThatCannotBeOpenedFallsBackToTheDefault) {
     }
     EXPECT_TRUE(reported);
     UiBatch batch;
-    layout.Emit("Run", *broken, fonts, Rect{0, 0, 400, 100}, TextAnchor::UpperLeft, Color{1.0F},
-                batch);
+    TextLayout brokenLayout;
+    brokenLayout.Emit("Run", *broken, fonts, Rect{0, 0, 400, 100}, TextAnchor::UpperLeft,
+                      Color{1.0F}, batch);
     EXPECT_EQ(batch.quadCount(), 3U);
 }
 
