@@ -1,11 +1,13 @@
-// The UI pass for a busy screen (100 images, 30 labels): building its quads headless, and the
-// whole pass with the GL upload and draw where a window can be opened; and the time from
-// nothing to the first drawn frame of a game window.
+// The UI pass for a busy screen (100 images, 30 labels): building its quads headless (with the
+// same labels every frame, and with every label's text new each frame, as a race timer's is, so
+// each one is shaped anew), and the whole pass with the GL upload and draw where a window can be
+// opened; and the time from nothing to the first drawn frame of a game window.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/render/GlRenderServer.h"
@@ -27,7 +29,8 @@ std::optional<std::filesystem::path> Locate(std::string_view path, std::string_v
     return std::filesystem::exists(file) ? std::optional(file) : std::nullopt;
 }
 
-void BuildScreen(engine::World& world) {
+// labels, when given, receives the screen's labels.
+void BuildScreen(engine::World& world, std::vector<engine::Text*>* labels = nullptr) {
     engine::GameObject& root = world.CreateGameObject("Canvas");
     root.AddComponent<engine::Canvas>();
     root.AddComponent<engine::RectTransform>();
@@ -52,6 +55,9 @@ void BuildScreen(engine::World& world) {
         auto& text = o.AddComponent<engine::Text>();
         text.SetText("Level " + std::to_string(i + 1) + ": coins banked " + std::to_string(i * 15));
         text.SetFontSize(40);
+        if (labels != nullptr) {
+            labels->push_back(&text);
+        }
     }
 }
 
@@ -73,6 +79,33 @@ void BM_UiQuadBuild(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(batch.quadCount());
 }
 BENCHMARK(BM_UiQuadBuild)->Unit(benchmark::kMicrosecond);
+
+void BM_UiQuadBuildNewText(benchmark::State& state) {
+    engine::World world;
+    world.CreateScene("bench");
+    auto& ui = world.AddServer(std::make_unique<engine::UiServer>(world));
+    std::vector<engine::Text*> labels;
+    BuildScreen(world, &labels);
+    engine::SpriteAtlas sprites(&Locate);
+    engine::GlyphAtlas glyphs([](std::string_view f) { return Locate(f, ".ttf"); });
+    engine::UiQuadBuilder builder(sprites, glyphs);
+    std::vector<engine::UiDrawItem> items;
+    engine::UiBatch batch;
+    int frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++frame;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            labels[i]->SetText("Time " + std::to_string(frame) + "." + std::to_string(i));
+        }
+        state.ResumeTiming();
+        ui.BuildDrawList(items);
+        builder.Build(items, batch);
+        benchmark::DoNotOptimize(batch.vertices.data());
+    }
+    state.counters["labels"] = static_cast<double>(labels.size());
+}
+BENCHMARK(BM_UiQuadBuildNewText)->Unit(benchmark::kMicrosecond);
 
 std::unique_ptr<engine::GlRenderServer> TryWindow() {
     try {

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ot.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <vector>
@@ -19,46 +23,26 @@ uint64_t GlyphKey(uint16_t face, uint32_t character) {
     return (static_cast<uint64_t>(face) << 32U) | character;
 }
 
-// The smallest box of pixels with any coverage; none for a glyph that draws nothing.
-struct Box {
-    int x0, y0, x1, y1;
-};
-std::optional<Box> InkBox(const SDL_Surface& s) {
-    Box box{s.w, s.h, -1, -1};
-    for (int y = 0; y < s.h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) +
-                                                            static_cast<ptrdiff_t>(y) * s.pitch);
-        for (int x = 0; x < s.w; ++x) {
-            if ((row[x] & s.format->Amask) != 0) {
-                box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x),
-                       std::max(box.y1, y)};
-            }
-        }
-    }
-    if (box.x1 < 0) {
-        return std::nullopt;
-    }
-    return box;
-}
-
 }  // namespace
 
-FontFace::FontFace(TTF_Font* font, uint16_t id)
+FontFace::FontFace(TTF_Font* font, FT_Face outlines, hb_font_t* shaper, uint16_t id)
     : _font(font),
+      _outlines(outlines),
+      _shaper(shaper),
       _id(id),
       _ascent(TTF_FontAscent(font)),
       _descent(TTF_FontDescent(font)),
       _lineSkip(TTF_FontLineSkip(font)) {}
 
 FontFace::~FontFace() {
+    hb_font_destroy(_shaper);
+    FT_Done_Face(_outlines);
     TTF_CloseFont(_font);
 }
 
-int FontFace::Kerning(uint32_t previous, uint32_t next) const {
-    if (previous == 0) {
-        return 0;
-    }
-    return std::max(-_lineSkip, TTF_GetFontKerningSizeGlyphs32(_font, previous, next));
+uint32_t FontFace::GlyphIndex(uint32_t character) const {
+    hb_codepoint_t glyph = 0;
+    return hb_font_get_nominal_glyph(_shaper, character, &glyph) ? glyph : 0;
 }
 
 GlyphAtlas::GlyphAtlas(FontLocator fontFile)
@@ -68,10 +52,17 @@ GlyphAtlas::GlyphAtlas(FontLocator fontFile)
         return;
     }
     _ttfStarted = true;
+    if (FT_Init_FreeType(&_freetype) != 0) {
+        EngineLog::Error("Text cannot be drawn: FreeType does not start");
+        _freetype = nullptr;
+    }
 }
 
 GlyphAtlas::~GlyphAtlas() {
     _families.clear();
+    if (_freetype != nullptr) {
+        FT_Done_FreeType(_freetype);
+    }
     if (_ttfStarted) {
         TTF_Quit();
     }
@@ -95,7 +86,7 @@ GlyphAtlas::Family& GlyphAtlas::FamilyOf(std::string_view font) {
 }
 
 FontFace* GlyphAtlas::Face(std::string_view font, int pixelSize) {
-    if (!_ttfStarted) {
+    if (!_ttfStarted || _freetype == nullptr) {
         return nullptr;
     }
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
@@ -105,77 +96,90 @@ FontFace* GlyphAtlas::Face(std::string_view font, int pixelSize) {
     }
     auto& slot = family.sizes[pixelSize];
     if (!slot) {
-        TTF_Font* opened = TTF_OpenFont(family.file.c_str(), pixelSize);
-        if (opened == nullptr) {
-            EngineLog::Warning("Font " + family.file.string() +
-                               " cannot be opened: " + TTF_GetError());
+        slot = Open(family.file, pixelSize);
+        if (!slot) {
             family.sizes.clear();
             family.file.clear();
             return font.empty() || font == kDefaultFont ? nullptr : Face({}, pixelSize);
         }
-        TTF_SetFontHinting(opened, TTF_HINTING_LIGHT);
-        slot = std::make_unique<FontFace>(opened, _nextFaceId++);
     }
     return slot.get();
 }
 
+std::unique_ptr<FontFace> GlyphAtlas::Open(const std::filesystem::path& file, int pixelSize) {
+    TTF_Font* metrics = TTF_OpenFont(file.c_str(), pixelSize);
+    if (metrics == nullptr) {
+        EngineLog::Warning("Font " + file.string() + " cannot be opened: " + TTF_GetError());
+        return nullptr;
+    }
+    TTF_SetFontHinting(metrics, TTF_HINTING_LIGHT);
+    FT_Face outlines = nullptr;
+    if (FT_New_Face(_freetype, file.c_str(), 0, &outlines) != 0 ||
+        FT_Set_Pixel_Sizes(outlines, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+        EngineLog::Warning("Font " + file.string() + " cannot be opened by FreeType");
+        if (outlines != nullptr) {
+            FT_Done_Face(outlines);
+        }
+        TTF_CloseFont(metrics);
+        return nullptr;
+    }
+    // SDL2_ttf opens a font at pixelSize pixels to the em (72 dpi), as FreeType does here; the
+    // shaper's units are 1/64 pixel so its advances and offsets add up without rounding.
+    hb_blob_t* blob = hb_blob_create_from_file(file.c_str());
+    hb_face_t* face = hb_face_create(blob, 0);
+    hb_font_t* shaper = hb_font_create(face);
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+    hb_ot_font_set_funcs(shaper);
+    hb_font_set_scale(shaper, pixelSize * 64, pixelSize * 64);
+    hb_font_set_ptem(shaper, static_cast<float>(pixelSize));
+    return std::make_unique<FontFace>(metrics, outlines, shaper, _nextFaceId++);
+}
+
 const Glyph* GlyphAtlas::Find(FontFace& face, uint32_t character) {
-    const uint64_t key = GlyphKey(face.id(), character);
+    return FindGlyph(face, face.GlyphIndex(character));
+}
+
+const Glyph* GlyphAtlas::FindGlyph(FontFace& face, uint32_t glyphIndex) {
+    const uint64_t key = GlyphKey(face.id(), glyphIndex);
     auto it = _glyphs.find(key);
     if (it == _glyphs.end()) {
-        it = _glyphs.emplace(key, Render(face, character)).first;
+        it = _glyphs.emplace(key, Render(face, glyphIndex)).first;
     }
     return it->second ? &*it->second : nullptr;
 }
 
-std::optional<Glyph> GlyphAtlas::Render(FontFace& face, uint32_t character) {
-    int minX = 0;
-    int maxX = 0;
-    int minY = 0;
-    int maxY = 0;
-    int advance = 0;
-    if (TTF_GlyphMetrics32(face.font(), character, &minX, &maxX, &minY, &maxY, &advance) != 0) {
+std::optional<Glyph> GlyphAtlas::Render(FontFace& face, uint32_t glyphIndex) {
+    FT_Face outlines = face.outlines();
+    if (FT_Load_Glyph(outlines, glyphIndex, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) {
         return std::nullopt;
     }
+    const FT_GlyphSlot slot = outlines->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
     Glyph glyph;
-    glyph.advance = advance;
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face.font(), character, {255, 255, 255, 255});
-    if (rendered == nullptr) {
+    glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    const auto w = static_cast<int>(bitmap.width);
+    const auto h = static_cast<int>(bitmap.rows);
+    if (w == 0 || h == 0) {
         return glyph;  // nothing to draw, such as a space
     }
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(rendered);
-    if (surface == nullptr) {
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
         return std::nullopt;
     }
-    const auto box = InkBox(*surface);
-    if (box) {
-        const int w = box->x1 - box->x0 + 1;
-        const int h = box->y1 - box->y0 + 1;
-        std::vector<uint8_t> coverage(static_cast<size_t>(w) * h);
-        for (int y = 0; y < h; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(
-                static_cast<const uint8_t*>(surface->pixels) +
-                static_cast<ptrdiff_t>(y + box->y0) * surface->pitch);
-            for (int x = 0; x < w; ++x) {
-                coverage[static_cast<size_t>(y) * w + x] =
-                    static_cast<uint8_t>(row[x + box->x0] >> 24U);
-            }
-        }
-        const auto region = _image.Allocate(w, h, 1);
-        if (!region) {
-            SDL_FreeSurface(surface);
-            EngineLog::Warning("The glyph atlas is full; some text is not drawn");
-            return std::nullopt;
-        }
-        _image.Write(*region, coverage.data());
-        glyph.region = *region;
-        // The rendered surface puts the pen at its left edge (shifted by a negative bearing) and
-        // the baseline at the font's ascent below its top.
-        glyph.left = std::min(minX, 0) + box->x0;
-        glyph.top = face.ascent() - box->y0;
+    std::vector<uint8_t> coverage(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
+        std::copy(row, row + w, coverage.begin() + static_cast<ptrdiff_t>(y) * w);
     }
-    SDL_FreeSurface(surface);
+    const auto region = _image.Allocate(w, h, 1);
+    if (!region) {
+        EngineLog::Warning("The glyph atlas is full; some text is not drawn");
+        return std::nullopt;
+    }
+    _image.Write(*region, coverage.data());
+    glyph.region = *region;
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
     return glyph;
 }
 

@@ -8,50 +8,20 @@ namespace engine {
 
 namespace {
 
-constexpr uint32_t kReplacement = 0xFFFD;
-
 bool IsSpace(char c) {
     return c == ' ' || c == '\t';
 }
 
-}  // namespace
-
-uint32_t NextCharacter(std::string_view text, size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    int extra = 0;
-    uint32_t code = 0;
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    if ((lead & 0xE0U) == 0xC0U) {
-        extra = 1;
-        code = lead & 0x1FU;
-    } else if ((lead & 0xF0U) == 0xE0U) {
-        extra = 2;
-        code = lead & 0x0FU;
-    } else if ((lead & 0xF8U) == 0xF0U) {
-        extra = 3;
-        code = lead & 0x07U;
-    } else {
-        ++at;
-        return kReplacement;
-    }
-    if (at + static_cast<size_t>(extra) >= text.size()) {
-        ++at;
-        return kReplacement;
-    }
-    for (int i = 1; i <= extra; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + static_cast<size_t>(i)]);
-        if ((next & 0xC0U) != 0x80U) {
-            ++at;
-            return kReplacement;
-        }
-        code = (code << 6U) | (next & 0x3FU);
-    }
-    at += static_cast<size_t>(extra) + 1;
-    return code;
+// A 26.6 length to whole pixels, halves away from zero.
+int Pixels(int64_t length) {
+    return static_cast<int>(length >= 0 ? (length + 32) / 64 : -((-length + 32) / 64));
 }
+
+bool InRange(const ShapedGlyph& g, size_t begin, size_t end) {
+    return g.cluster >= begin && g.cluster < end;
+}
+
+}  // namespace
 
 UvRect UvOf(const AtlasRegion& r, const AtlasImage& image) {
     const auto w = static_cast<float>(image.width());
@@ -60,33 +30,57 @@ UvRect UvOf(const AtlasRegion& r, const AtlasImage& image) {
             {static_cast<float>(r.x + r.width) / w, static_cast<float>(r.y) / h}};
 }
 
-int TextLayout::Measure(std::string_view text, size_t begin, size_t end, FontFace& face,
-                        GlyphAtlas& atlas) const {
-    int width = 0;
-    uint32_t previous = 0;
-    for (size_t at = begin; at < end;) {
-        const uint32_t c = NextCharacter(text, at);
-        width += face.Kerning(previous, c);
-        if (const Glyph* g = atlas.Find(face, c)) {
-            width += g->advance;
+int TextLayout::Width(size_t begin, size_t end, size_t glyphsBegin, size_t glyphsEnd) const {
+    int64_t width = 0;
+    for (size_t i = glyphsBegin; i < glyphsEnd; ++i) {
+        if (InRange(_glyphs[i], begin, end)) {
+            width += _glyphs[i].advance;
         }
-        previous = c;
     }
-    return width;
+    return Pixels(width);
 }
 
-void TextLayout::PushLine(std::string_view text, size_t begin, size_t end, FontFace& face,
-                          GlyphAtlas& atlas) {
-    _lines.push_back({begin, end, Measure(text, begin, end, face, atlas)});
+size_t TextLayout::NextClusterStart(size_t after, size_t end, size_t glyphsBegin,
+                                    size_t glyphsEnd) const {
+    size_t next = end;
+    for (size_t i = glyphsBegin; i < glyphsEnd; ++i) {
+        const size_t cluster = _glyphs[i].cluster;
+        if (cluster > after && cluster < next) {
+            next = cluster;
+        }
+    }
+    return next;
 }
 
-void TextLayout::Layout(std::string_view text, FontFace& face, GlyphAtlas& atlas, float maxWidth) {
+bool TextLayout::IsClusterStart(size_t at, size_t glyphsBegin, size_t glyphsEnd) const {
+    for (size_t i = glyphsBegin; i < glyphsEnd; ++i) {
+        if (_glyphs[i].cluster == at) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int TextLayout::Measure(std::string_view text, size_t begin, size_t end, FontFace& face,
+                        GlyphAtlas& /*atlas*/) {
+    _glyphs = _shaper.Shape(face, text);
+    return Width(begin, end, 0, _glyphs.size());
+}
+
+void TextLayout::PushLine(size_t begin, size_t end, size_t glyphsBegin, size_t glyphsEnd) {
+    _lines.push_back(
+        {begin, end, Width(begin, end, glyphsBegin, glyphsEnd), glyphsBegin, glyphsEnd});
+}
+
+void TextLayout::Layout(std::string_view text, FontFace& face, GlyphAtlas& /*atlas*/,
+                        float maxWidth) {
     _lines.clear();
+    _glyphs = _shaper.Shape(face, text);
     size_t begin = 0;
     while (true) {
         const size_t newline = text.find('\n', begin);
         const size_t end = newline == std::string_view::npos ? text.size() : newline;
-        BreakParagraph(text, begin, end, face, atlas, maxWidth);
+        BreakParagraph(text, begin, end, maxWidth);
         if (newline == std::string_view::npos) {
             break;
         }
@@ -94,8 +88,19 @@ void TextLayout::Layout(std::string_view text, FontFace& face, GlyphAtlas& atlas
     }
 }
 
-void TextLayout::BreakParagraph(std::string_view text, size_t begin, size_t end, FontFace& face,
-                                GlyphAtlas& atlas, float maxWidth) {
+void TextLayout::BreakParagraph(std::string_view text, size_t begin, size_t end, float maxWidth) {
+    // Paragraphs are shaped one after the other, so a paragraph's glyphs lie together.
+    size_t glyphsBegin = 0;
+    while (glyphsBegin < _glyphs.size() && !InRange(_glyphs[glyphsBegin], begin, end)) {
+        ++glyphsBegin;
+    }
+    size_t glyphsEnd = glyphsBegin;
+    while (glyphsEnd < _glyphs.size() && InRange(_glyphs[glyphsEnd], begin, end)) {
+        ++glyphsEnd;
+    }
+    const auto fits = [&](size_t from, size_t to) {
+        return static_cast<float>(Width(from, to, glyphsBegin, glyphsEnd)) <= maxWidth;
+    };
     const size_t linesBefore = _lines.size();
     size_t lineBegin = begin;
     size_t lineEnd = begin;  // end of the last word that fits
@@ -108,44 +113,43 @@ void TextLayout::BreakParagraph(std::string_view text, size_t begin, size_t end,
         if (wordBegin == end) {
             break;
         }
-        size_t wordEnd = wordBegin;
+        // A mark after a space is shaped onto the space: the word begins with the space then.
+        while (wordBegin > at && !IsClusterStart(wordBegin, glyphsBegin, glyphsEnd)) {
+            --wordBegin;
+        }
+        size_t wordEnd = NextClusterStart(wordBegin, end, glyphsBegin, glyphsEnd);
         while (wordEnd < end && !IsSpace(text[wordEnd])) {
             ++wordEnd;
         }
         const bool lineEmpty = lineEnd == lineBegin;
-        if (static_cast<float>(Measure(text, lineBegin, wordEnd, face, atlas)) <= maxWidth) {
+        if (fits(lineBegin, wordEnd)) {
             lineEnd = wordEnd;
             at = wordEnd;
             continue;
         }
         if (!lineEmpty) {
-            PushLine(text, lineBegin, lineEnd, face, atlas);
+            PushLine(lineBegin, lineEnd, glyphsBegin, glyphsEnd);
             lineBegin = wordBegin;
             lineEnd = wordBegin;
             at = wordBegin;
             continue;
         }
-        // A word wider than the line: as many characters as fit (at least one), the rest on.
-        size_t cut = wordBegin;
-        size_t next = wordBegin;
-        NextCharacter(text, next);
-        cut = next;
-        while (next < wordEnd) {
-            size_t after = next;
-            NextCharacter(text, after);
-            if (static_cast<float>(Measure(text, lineBegin, after, face, atlas)) > maxWidth) {
+        // A word wider than the line: as many clusters as fit (at least one), the rest on.
+        size_t cut = NextClusterStart(wordBegin, wordEnd, glyphsBegin, glyphsEnd);
+        while (cut < wordEnd) {
+            const size_t after = NextClusterStart(cut, wordEnd, glyphsBegin, glyphsEnd);
+            if (!fits(lineBegin, after)) {
                 break;
             }
             cut = after;
-            next = after;
         }
-        PushLine(text, lineBegin, cut, face, atlas);
+        PushLine(lineBegin, cut, glyphsBegin, glyphsEnd);
         lineBegin = cut;
         lineEnd = cut;
         at = cut;
     }
     if (lineEnd > lineBegin || _lines.size() == linesBefore) {
-        PushLine(text, lineBegin, lineEnd, face, atlas);
+        PushLine(lineBegin, lineEnd, glyphsBegin, glyphsEnd);
     }
 }
 
@@ -168,7 +172,6 @@ void TextLayout::Emit(std::string_view text, FontFace& face, GlyphAtlas& atlas, 
     } else if (row == 2) {
         top = rect.y + block;
     }
-    const AtlasImage& image = atlas.image();
     for (int i = 0; i < count; ++i) {
         const TextLine& line = _lines[static_cast<size_t>(i)];
         const float baseline =
@@ -179,24 +182,22 @@ void TextLayout::Emit(std::string_view text, FontFace& face, GlyphAtlas& atlas, 
         } else if (column == 2) {
             x = rect.x + rect.width - static_cast<float>(line.width);
         }
-        int pen = static_cast<int>(std::round(x));
-        uint32_t previous = 0;
-        for (size_t at = line.begin; at < line.end;) {
-            const uint32_t c = NextCharacter(text, at);
-            pen += face.Kerning(previous, c);
-            previous = c;
-            const Glyph* g = atlas.Find(face, c);
-            if (g == nullptr) {
+        int64_t pen = static_cast<int64_t>(std::round(x)) * 64;
+        for (size_t g = line.paragraphGlyphs; g < line.paragraphGlyphsEnd; ++g) {
+            const ShapedGlyph& shaped = _glyphs[g];
+            if (!InRange(shaped, line.begin, line.end)) {
                 continue;
             }
-            if (g->region.width > 0) {
-                const Rect quad{static_cast<float>(pen + g->left),
-                                baseline + static_cast<float>(g->top - g->region.height),
-                                static_cast<float>(g->region.width),
-                                static_cast<float>(g->region.height)};
-                batch.AddRect(quad, UvOf(g->region, image), color, UiTexture::Glyph);
+            const Glyph* glyph = atlas.FindGlyph(face, shaped.index);
+            if (glyph != nullptr && glyph->region.width > 0) {
+                const int left = Pixels(pen + shaped.offsetX) + glyph->left;
+                const int bottom = Pixels(shaped.offsetY) + glyph->top - glyph->region.height;
+                const Rect quad{static_cast<float>(left), baseline + static_cast<float>(bottom),
+                                static_cast<float>(glyph->region.width),
+                                static_cast<float>(glyph->region.height)};
+                batch.AddRect(quad, UvOf(glyph->region, atlas.image()), color, UiTexture::Glyph);
             }
-            pen += g->advance;
+            pen += shaped.advance;
         }
     }
 }
