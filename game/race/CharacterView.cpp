@@ -37,11 +37,11 @@ void CharacterView::Describe(engine::TypeBuilder& t) {
 void CharacterView::OnCreate() {
     _animators.clear();
     // An outfit's animator only poses the outfit and times its footfalls: where nothing is
-    // shown it rests (it still takes the parameters it is given).
-    const bool shown = engine::WorldShowsPresentation(world());
+    // shown it rests, and is not fed the movement every frame (it still hears of actions).
+    _shown = engine::WorldShowsPresentation(world());
     for (const engine::Ref<CharacterDesign>& design : _actionsDesigns) {
         Animator* animator = design ? design->GetComponent<Animator>() : nullptr;
-        if (animator != nullptr && !shown) {
+        if (animator != nullptr && !_shown) {
             animator->SetEnabled(false);
         }
         _animators.emplace_back(animator);
@@ -52,7 +52,7 @@ void CharacterView::OnCreate() {
 }
 
 void CharacterView::OnUpdate() {
-    if (!_movement) {
+    if (!_movement || !_shown) {
         return;
     }
     const bool moving = _movement->Moving();

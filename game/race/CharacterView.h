@@ -45,6 +45,7 @@ private:
 
     std::vector<engine::Ref<CharacterDesign>> _actionsDesigns;
     std::vector<engine::Ref<engine::Animator>> _animators;
+    bool _shown = false;  // whether the world showed its presentation when the view was made
     bool _disabled = false;
     engine::Ref<CharacterMovement> _movement;
 };

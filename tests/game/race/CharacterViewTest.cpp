@@ -95,9 +95,9 @@ TEST_F(CharacterViewTest, DisabledFlagAndTriggersReachEveryAnimator) {
     }
 }
 
-// Nobody sees the outfits of a headless race, so their animators do no work there; what the race
-// tells them still reaches them.
-TEST(HeadlessCharacterViewTest, OutfitAnimatorsRestAndStillTakeTheirParameters) {
+// Nobody sees the outfits of a headless race, so their animators do no work there and are not fed
+// the movement; the actions still reach them.
+TEST(HeadlessCharacterViewTest, OutfitAnimatorsRestAndStillHearOfActions) {
     race_test::RaceWorld race{race_test::ResourcesRoot()};
     race_test::AddGround(race.world(), 0.0F, 100.0F);
     engine::GameObject& racer = race_test::SpawnRacer(race, {0.0F, 0.02F, 2.0F});
@@ -107,12 +107,14 @@ TEST(HeadlessCharacterViewTest, OutfitAnimatorsRestAndStillTakeTheirParameters) 
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->animators().size(), 3U);
     character->Movement()->StartMoving();
+    character->SetAction(CharacterAction::Swimming);
     view->Dance();
     race_test::Simulate(race.world(), 0.5F);
     for (const auto& animator : view->animators()) {
         ASSERT_TRUE(animator);
         EXPECT_FALSE(animator->enabled());
-        EXPECT_TRUE(animator->GetBool(Id("moving")));
+        EXPECT_FALSE(animator->GetBool(Id("moving")));
+        EXPECT_TRUE(animator->GetBool(Id("swimming")));
         EXPECT_NE(animator->currentStateName(), "Dance");
     }
 }
