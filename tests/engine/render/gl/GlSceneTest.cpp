@@ -386,5 +386,69 @@ TEST_F(GlSceneTest, WaterIsDrawnFromTheSideItFacesOnlyAndATransparentMeshFromBot
     }
 }
 
+// Copies of the box drawn by one call each stand where they are, in their own colour, lit by
+// their own turn and with their own shadow: a copy given another's place, colour or normals,
+// or drawn into the shadow map at the wrong place, shows.
+TEST_F(GlSceneTest, CopiesDrawnTogetherEachShowTheirOwnPlaceColourLightAndShadow) {
+    struct Copy {
+        float x, z;
+        float size;  // each size a mesh of its own, its copies a run of their own
+        Color color;
+        bool tipped;  // turned over a quarter about x: its top is what was a side
+    };
+    const std::vector<Copy> copies = {{-3.5F, 10, 1, {0.1F, 0.9F, 0.1F, 1}, false},
+                                      {0.0F, 10, 1, {0.1F, 0.1F, 0.9F, 1}, true},
+                                      {3.5F, 10, 1, {0.9F, 0.9F, 0.1F, 1}, false},
+                                      {-2.0F, 14, 0.7F, {0.9F, 0.1F, 0.9F, 1}, false},
+                                      {2.0F, 14, 0.7F, {0.1F, 0.9F, 0.9F, 1}, true}};
+    for (const Copy& c : copies) {
+        MeshRenderer& r =
+            Add("Copy", MeshShape::Box, {c.x, c.size / 2, c.z}, {c.size, c.size, c.size}, c.color);
+        if (c.tipped) {
+            r.transform().SetEulerAngles({90, 0, 0});
+        }
+    }
+    const Image image = Shoot("gl-scene-copies");
+    // Sky, the ground, a run of the four big boxes and one of the two small; their shadows.
+    EXPECT_EQ(render->drawCallsMade(), 1 + 3 + 3);
+    for (const Copy& c : copies) {
+        const Rgb top = image.At(ScreenOf({c.x, c.size, c.z}));
+        const Vec3 want = Vec3(c.color) * 255.0F;
+        // Sunlit: its strongest channel well above the three quarters of it the ambient light
+        // alone would leave.
+        EXPECT_GT(std::max({top.r, top.g, top.b}), 160) << "copy at x " << c.x << ": " << top;
+        EXPECT_NEAR(top.r * want.g, top.g * want.r, 255.0F * 40) << "x " << c.x << ": " << top;
+        EXPECT_NEAR(top.b * want.g, top.g * want.b, 255.0F * 40) << "x " << c.x << ": " << top;
+        EXPECT_NEAR(top.r * want.b, top.b * want.r, 255.0F * 40) << "x " << c.x << ": " << top;
+        // The sun at 45 degrees from +x throws the shadow as far beyond the side as it is high.
+        const Rgb shadow = image.At(ScreenOf({c.x + c.size, 0.0F, c.z}));
+        const Rgb lit = image.At(ScreenOf({c.x - c.size * 1.5F, 0.0F, c.z}));
+        EXPECT_LT(shadow.luminance(), lit.luminance() * 3 / 4)
+            << "no shadow beside the copy at x " << c.x << ": " << shadow << " against " << lit;
+    }
+    // The first box, drawn with the copies, keeps its colour too.
+    EXPECT_GT(image.At(ScreenOf({0, 1.0F, 6.0F})).r, 180);
+}
+
+// Two panes of glass, copies of one mesh drawn by one call, still blend farthest first: the
+// near pane's colour lies over the far one's.
+TEST_F(GlSceneTest, CopiesOfGlassDrawnTogetherBlendFarthestFirst) {
+    box->gameObject().SetActive(false);
+    const auto pane = [&](const char* name, float z, float y, const Color& color) {
+        MeshRenderer& r = Add(name, MeshShape::Plane, {0, y, z}, {3, 0, 3}, color);
+        r.transform().SetEulerAngles({-90, 0, 0});  // upright, facing the camera
+        r.material.transparent = true;
+        r.material.lit = false;
+    };
+    // The second on the camera's line through the first's middle.
+    pane("Near", 6.0F, 1.5F, {1, 0, 0, 0.6F});
+    pane("Far", 8.0F, 1.0F, {0, 0, 1, 0.6F});
+    const Image image = Shoot("gl-scene-panes");
+    EXPECT_EQ(render->drawCallsMade(), 1 + 1 + 1 + 1) << "sky, ground, both panes, ground's shadow";
+    const Rgb seen = image.At(ScreenOf({0, 1.5F, 6.0F}));
+    EXPECT_GT(seen.r, seen.b + 50) << "the far pane was laid over the near one: " << seen;
+    EXPECT_GT(seen.b, 40) << "the far pane does not show through: " << seen;
+}
+
 }  // namespace
 }  // namespace engine::test
