@@ -706,8 +706,11 @@ int GlScenePass::DrawCamera(const CameraPass& pass, const SkySettings& sky, floa
     UploadInstances(pass.opaque, pass.opaqueRuns, pass.blended, pass.blendedRuns);
     size_t instance = 0;
     for (const DrawRun& run : pass.opaqueRuns) {
+        CullBackFacesFor(pass.opaque[run.first], false);
         DrawMeshes(pass.opaque, run, instance);
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 
     int calls = 0;
     if (pass.drawsGradient) {
@@ -729,7 +732,7 @@ int GlScenePass::DrawCamera(const CameraPass& pass, const SkySettings& sky, floa
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const DrawRun& run : pass.blendedRuns) {
-        CullBackFacesFor(pass.blended[run.first]);
+        CullBackFacesFor(pass.blended[run.first], true);
         DrawMeshes(pass.blended, run, instance);
     }
     glDisable(GL_CULL_FACE);
@@ -774,10 +777,13 @@ const GlScenePass::LitUniforms& GlScenePass::UseShading(Shading shading, bool in
 
 // Water is drawn from the side its faces look to only: the faces turned away lie beneath its
 // surface or beyond its sides, and each would be one more blended layer on every pixel. A
-// transparent mesh stays two-sided, its far side showing through its near one.
-void GlScenePass::CullBackFacesFor(const DrawItem& item) {
-    const bool water = item.batch == nullptr && item.renderer->material.water;
-    if (!water) {
+// transparent mesh stays two-sided, its far side showing through its near one. An opaque
+// closed mesh hides its faces turned away behind its others: a software GL would still set up
+// and depth-test every one of them. Merged scenery stays two-sided: it holds open meshes too.
+void GlScenePass::CullBackFacesFor(const DrawItem& item, bool blended) {
+    const bool oneSided =
+        item.batch == nullptr && (blended ? item.renderer->material.water : item.mesh->closed);
+    if (!oneSided) {
         glDisable(GL_CULL_FACE);
         return;
     }

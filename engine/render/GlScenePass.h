@@ -92,7 +92,7 @@ private:
     void ForgetRemovedTargets(const std::map<std::string, RenderTexture, std::less<>>& textures);
     int DrawShadowMap(const CameraPass& pass);
     int DrawCamera(const CameraPass& pass, const SkySettings& sky, float time);
-    void CullBackFacesFor(const DrawItem& item);
+    void CullBackFacesFor(const DrawItem& item, bool blended);
     void DrawMesh(const DrawItem& item);
     // A run of items: one item as it is, or copies instanced from instance on, which it
     // moves past them.

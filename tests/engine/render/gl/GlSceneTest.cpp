@@ -450,5 +450,56 @@ TEST_F(GlSceneTest, CopiesOfGlassDrawnTogetherBlendFarthestFirst) {
     EXPECT_GT(seen.b, 40) << "the far pane does not show through: " << seen;
 }
 
+// Solid meshes drawn one by one hide their faces turned away; merged into scenery they are
+// drawn from both sides. Both must look alike, mirrored copies too: a shape wound the wrong
+// way, or a mirror not turning the winding over, would show its inside or lose its front.
+TEST_F(GlSceneTest, SolidShapesDrawnWithTheirFacesTurnedAwayCulledLookAsDrawnFromBothSides) {
+    struct Solid {
+        MeshShape shape;
+        Vec3 at;
+        Color color;
+        bool mirrored;
+    };
+    const std::vector<Solid> solids = {
+        {MeshShape::Sphere, {-3, 0.6F, 9}, {0.9F, 0.5F, 0.1F, 1}, false},
+        {MeshShape::Capsule, {-1.5F, 1.0F, 9}, {0.2F, 0.7F, 0.9F, 1}, false},
+        {MeshShape::Cylinder, {0, 0.6F, 9}, {0.7F, 0.2F, 0.8F, 1}, false},
+        {MeshShape::Cylinder, {1.5F, 0.6F, 9}, {0.7F, 0.2F, 0.8F, 1}, true},
+        {MeshShape::RoundedBox, {3, 0.6F, 9}, {0.3F, 0.9F, 0.3F, 1}, true},
+        {MeshShape::HumanPart, {-2.2F, 0.6F, 7.5F}, {0.9F, 0.8F, 0.6F, 1}, false},
+    };
+    for (const Solid& s : solids) {
+        MeshRenderer& r = Add("Solid", s.shape, s.at, {1.2F, 1.2F, 1.2F}, s.color);
+        MeshFilter& filter = *r.gameObject().GetComponent<MeshFilter>();
+        filter.radius = 0.4F;
+        filter.height = 1.6F;
+        filter.part = HumanPart::Torso;
+        // Tilted, so the camera sees tops, sides and a cap at once.
+        r.transform().SetEulerAngles({25, 30, 0});
+        if (s.mirrored) {
+            r.transform().SetLocalScale({-1, 1, 1});
+        }
+    }
+    const Image apart = Shoot("gl-scene-solids-apart");
+    for (int i = 0; i < RenderPlan::kStillFrames; ++i) {
+        world.Step(1.0F / 60);
+    }
+    const Image merged = Shoot("gl-scene-solids-merged");
+    ASSERT_EQ(merged.rgba.size(), apart.rgba.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < merged.rgba.size(); ++i) {
+        differing += std::abs(merged.rgba[i] - apart.rgba[i]) > 8 ? 1 : 0;
+    }
+    EXPECT_LT(differing, merged.rgba.size() / 500);
+    for (const Solid& s : solids) {
+        const Rgb seen = apart.At(ScreenOf(s.at));
+        const Vec3 want = Vec3(s.color) * 255.0F;
+        EXPECT_GT(seen.r + seen.g + seen.b, 60) << "nothing solid at x " << s.at.x << ": " << seen;
+        // Its own hue: the order of its channels as in its colour.
+        EXPECT_EQ(seen.r > seen.b, want.r > want.b) << "x " << s.at.x << ": " << seen;
+        EXPECT_EQ(seen.g > seen.b, want.g > want.b) << "x " << s.at.x << ": " << seen;
+    }
+}
+
 }  // namespace
 }  // namespace engine::test
