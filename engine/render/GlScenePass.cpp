@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
@@ -36,8 +37,16 @@ constexpr const char* kLitVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
 in vec4 aColor;
+#ifdef INSTANCED
+// Each copy's own place, read per instance (see GlScenePass::PointInstances).
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+#define uModel aModel
+#define uNormalMatrix aNormalMatrix
+#else
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+#endif
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec4 vColor;
@@ -171,23 +180,36 @@ void main() {
 }
 )";
 
-// The defines that pick each variant's code, in the order of GlScenePass::Shading.
+// The defines that pick each variant's code, in the order of GlScenePass::Shading; each comes
+// once drawing one mesh at a time and once drawing copies of a mesh instanced.
 constexpr std::array<const char*, 3> kShadingDefines = {"", "#define SUNLIT\n",
                                                         "#define SUNLIT\n#define WATER\n"};
 constexpr std::array<const char*, 3> kShadingNames = {"unlit", "lit", "water"};
+constexpr const char* kInstancedDefine = "#define INSTANCED\n";
 
-std::string Variant(const char* defines, const char* body) {
-    return std::string("#version 330 core\n") + defines + body;
+std::string Variant(const char* defines, const char* body, bool instanced = false) {
+    return std::string("#version 330 core\n") + (instanced ? kInstancedDefine : "") + defines +
+           body;
 }
 
-constexpr const char* kDepthVertex = R"(#version 330 core
+constexpr const char* kDepthVertex = R"(
 in vec3 aPosition;
+#ifdef INSTANCED
+layout(location = 3) in mat4 aModel;
+#define uModel aModel
+#else
 uniform mat4 uModel;
+#endif
 uniform mat4 uLightViewProjection;
 void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
 )";
 
-constexpr const char* kDepthFragment = R"(#version 330 core
+// One copy of an instanced run as its attributes read it: the model matrix's columns, the
+// normal matrix's and the colour.
+constexpr size_t kInstanceFloats = 16 + 9 + 4;
+constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
+
+constexpr const char* kDepthFragment = R"(
 void main() {}
 )";
 
@@ -223,17 +245,29 @@ Vec3 Rgb(const Color& c) {
     return {c.r, c.g, c.b};
 }
 
+// Opaque surfaces are drawn whole, whatever alpha their colour was given.
+Color ColorOf(const Material& m) {
+    return m.blended() ? m.color : Color(Vec3(m.color), 1.0F);
+}
+
 }  // namespace
 
 GlScenePass::GlScenePass()
-    : _depth(std::make_unique<GlProgram>("shadow", kDepthVertex, kDepthFragment)),
+    : _depth(std::make_unique<GlProgram>("shadow", Variant("", kDepthVertex).c_str(),
+                                         Variant("", kDepthFragment).c_str())),
+      _depthInstanced(std::make_unique<GlProgram>("instanced shadow",
+                                                  Variant("", kDepthVertex, true).c_str(),
+                                                  Variant("", kDepthFragment, true).c_str())),
       _sky(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)),
       _particles(std::make_unique<GlParticlePass>()) {
     for (size_t i = 0; i < _shadings.size(); ++i) {
         ShadingProgram& shading = _shadings[i];
+        const size_t variant = i % kShadingDefines.size();
+        const bool instanced = i >= kShadingDefines.size();
         shading.program = std::make_unique<GlProgram>(
-            kShadingNames[i], Variant(kShadingDefines[i], kLitVertex).c_str(),
-            Variant(kShadingDefines[i], kLitFragment).c_str());
+            std::string(instanced ? "instanced " : "") + kShadingNames[variant],
+            Variant(kShadingDefines[variant], kLitVertex, instanced).c_str(),
+            Variant(kShadingDefines[variant], kLitFragment, instanced).c_str());
         const GlProgram& p = *shading.program;
         shading.u = {p.Uniform("uModel"),
                      p.Uniform("uNormalMatrix"),
@@ -251,6 +285,8 @@ GlScenePass::GlScenePass()
     }
     _depthModel = _depth->Uniform("uModel");
     _depthLightViewProjection = _depth->Uniform("uLightViewProjection");
+    _depthInstancedLightViewProjection = _depthInstanced->Uniform("uLightViewProjection");
+    glGenBuffers(1, &_instanceBuffer);
     _skyInverse = _sky->Uniform("uInverseViewProjection");
     _skyTop = _sky->Uniform("uTop");
     _skyHorizon = _sky->Uniform("uHorizon");
@@ -281,8 +317,10 @@ GlScenePass::GlScenePass()
 GlScenePass::~GlScenePass() {
     for (auto& [mesh, gpu] : _meshes) {
         glDeleteVertexArrays(1, &gpu.vao);
+        glDeleteVertexArrays(1, &gpu.instancedVao);
         glDeleteBuffers(2, gpu.buffers);
     }
+    glDeleteBuffers(1, &_instanceBuffer);
     for (auto& [batch, copy] : _batches) {
         glDeleteVertexArrays(1, &copy.gpu.vao);
         glDeleteBuffers(2, copy.gpu.buffers);
@@ -341,9 +379,87 @@ void GlScenePass::Fill(const Mesh& mesh, GpuMesh& gpu) {
     }
     glBindVertexArray(0);
     gpu.indexCount = static_cast<int>(mesh.indices.size());
+    gpu.colored = colored;
 }
 
-const GlScenePass::GpuMesh& GlScenePass::Upload(const Mesh& mesh) {
+// The mesh's vertices as Fill laid them out, and the copies' places (and colours, where the
+// mesh has none of its own) one per instance from the instance buffer.
+void GlScenePass::MakeInstancedVao(GpuMesh& gpu) {
+    glGenVertexArrays(1, &gpu.instancedVao);
+    glBindVertexArray(gpu.instancedVao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.buffers[0]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.buffers[1]);
+    const auto stride = static_cast<GLsizei>((gpu.colored ? 10 : 6) * sizeof(float));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    if (gpu.colored) {
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(6 * sizeof(float)));
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    for (GLuint attribute = gpu.colored ? 3 : 2; attribute < 10; ++attribute) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribDivisor(attribute, 1);
+    }
+    PointInstances(gpu, 0);
+    glBindVertexArray(0);
+}
+
+// Points the bound instanced VAO's per-copy attributes at the copies from instance on.
+void GlScenePass::PointInstances(const GpuMesh& gpu, size_t instance) {
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    const size_t base = instance * kInstanceStride;
+    auto at = [&](size_t floats) { return reinterpret_cast<const void*>(base + floats * 4); };
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(column * 4));
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+        glVertexAttribPointer(7 + column, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              at(16 + column * 3));
+    }
+    if (!gpu.colored) {
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kInstanceStride, at(25));
+    }
+}
+
+// The copies of every instanced run of items, in drawing order, into the instance buffer.
+void GlScenePass::UploadInstances(std::span<const DrawItem> items, std::span<const DrawRun> runs,
+                                  std::span<const DrawItem> moreItems,
+                                  std::span<const DrawRun> moreRuns) {
+    _instances.clear();
+    auto append = [&](std::span<const DrawItem> list, std::span<const DrawRun> ofList) {
+        for (const DrawRun& run : ofList) {
+            if (!run.instanced()) {
+                continue;
+            }
+            for (const DrawItem& item : list.subspan(run.first, run.count)) {
+                const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
+                const float* m = glm::value_ptr(item.model);
+                const float* n = glm::value_ptr(normal);
+                _instances.insert(_instances.end(), m, m + 16);
+                _instances.insert(_instances.end(), n, n + 9);
+                const Color color = ColorOf(item.renderer->material);
+                _instances.insert(_instances.end(), {color.r, color.g, color.b, color.a});
+            }
+        }
+    };
+    append(items, runs);
+    append(moreItems, moreRuns);
+    if (_instances.empty()) {
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    // A fresh store each time, so a software GL need not wait for the draws still reading the
+    // last one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(float)),
+                 _instances.data(), GL_STREAM_DRAW);
+}
+
+GlScenePass::GpuMesh& GlScenePass::Upload(const Mesh& mesh) {
     auto [it, added] = _meshes.try_emplace(&mesh);
     if (added) {
         Fill(mesh, it->second);
@@ -514,16 +630,43 @@ int GlScenePass::DrawShadowMap(const CameraPass& pass) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5F, 3.0F);
+    UploadInstances(pass.shadowCasters, pass.shadowRuns, {}, {});
+    _depthInstanced->Use();
+    GlProgram::Set(_depthInstancedLightViewProjection, pass.lightViewProjection);
     _depth->Use();
     GlProgram::Set(_depthLightViewProjection, pass.lightViewProjection);
-    for (const DrawItem& item : pass.shadowCasters) {
+    bool instancedInUse = false;
+    size_t instance = 0;
+    for (const DrawRun& run : pass.shadowRuns) {
+        const DrawItem& item = pass.shadowCasters[run.first];
+        if (run.instanced() != instancedInUse) {
+            instancedInUse = run.instanced();
+            (instancedInUse ? _depthInstanced : _depth)->Use();
+        }
+        if (run.instanced()) {
+            DrawInstanced(item, run, instance);
+            continue;
+        }
         const GpuMesh& gpu = GpuOf(item);
         GlProgram::Set(_depthModel, item.model);
         glBindVertexArray(gpu.vao);
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    return static_cast<int>(pass.shadowCasters.size());
+    _shadingInUse = -1;
+    return static_cast<int>(pass.shadowRuns.size());
+}
+
+void GlScenePass::DrawInstanced(const DrawItem& first, const DrawRun& run, size_t& instance) {
+    GpuMesh& gpu = Upload(*first.mesh);
+    if (gpu.instancedVao == 0) {
+        MakeInstancedVao(gpu);
+    }
+    glBindVertexArray(gpu.instancedVao);
+    PointInstances(gpu, instance);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(run.count));
+    instance += run.count;
 }
 
 int GlScenePass::DrawCamera(const CameraPass& pass, const SkySettings& sky, float time) {
@@ -560,9 +703,14 @@ int GlScenePass::DrawCamera(const CameraPass& pass, const SkySettings& sky, floa
     SetCameraUniforms(pass, sky, time, viewProjection);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
-    for (const DrawItem& item : pass.opaque) {
-        DrawMesh(item);
+    UploadInstances(pass.opaque, pass.opaqueRuns, pass.blended, pass.blendedRuns);
+    size_t instance = 0;
+    for (const DrawRun& run : pass.opaqueRuns) {
+        CullBackFacesFor(pass.opaque[run.first], false);
+        DrawMeshes(pass.opaque, run, instance);
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 
     int calls = 0;
     if (pass.drawsGradient) {
@@ -583,9 +731,9 @@ int GlScenePass::DrawCamera(const CameraPass& pass, const SkySettings& sky, floa
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawItem& item : pass.blended) {
-        CullBackFacesFor(item);
-        DrawMesh(item);
+    for (const DrawRun& run : pass.blendedRuns) {
+        CullBackFacesFor(pass.blended[run.first], true);
+        DrawMeshes(pass.blended, run, instance);
     }
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
@@ -593,7 +741,7 @@ int GlScenePass::DrawCamera(const CameraPass& pass, const SkySettings& sky, floa
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
-    return calls + static_cast<int>(pass.opaque.size() + pass.blended.size());
+    return calls + static_cast<int>(pass.opaqueRuns.size() + pass.blendedRuns.size());
 }
 
 void GlScenePass::SetCameraUniforms(const CameraPass& pass, const SkySettings& sky, float time,
@@ -617,8 +765,9 @@ void GlScenePass::SetCameraUniforms(const CameraPass& pass, const SkySettings& s
     _shadingInUse = static_cast<int>(_shadings.size()) - 1;
 }
 
-const GlScenePass::LitUniforms& GlScenePass::UseShading(Shading shading) {
-    const auto index = static_cast<int>(shading);
+const GlScenePass::LitUniforms& GlScenePass::UseShading(Shading shading, bool instanced) {
+    const int index =
+        static_cast<int>(shading) + (instanced ? static_cast<int>(kShadingDefines.size()) : 0);
     if (index != _shadingInUse) {
         _shadings[static_cast<size_t>(index)].program->Use();
         _shadingInUse = index;
@@ -628,10 +777,13 @@ const GlScenePass::LitUniforms& GlScenePass::UseShading(Shading shading) {
 
 // Water is drawn from the side its faces look to only: the faces turned away lie beneath its
 // surface or beyond its sides, and each would be one more blended layer on every pixel. A
-// transparent mesh stays two-sided, its far side showing through its near one.
-void GlScenePass::CullBackFacesFor(const DrawItem& item) {
-    const bool water = item.batch == nullptr && item.renderer->material.water;
-    if (!water) {
+// transparent mesh stays two-sided, its far side showing through its near one. An opaque
+// closed mesh hides its faces turned away behind its others: a software GL would still set up
+// and depth-test every one of them. Merged scenery stays two-sided: it holds open meshes too.
+void GlScenePass::CullBackFacesFor(const DrawItem& item, bool blended) {
+    const bool oneSided =
+        item.batch == nullptr && (blended ? item.renderer->material.water : item.mesh->closed);
+    if (!oneSided) {
         glDisable(GL_CULL_FACE);
         return;
     }
@@ -645,21 +797,34 @@ void GlScenePass::DrawMesh(const DrawItem& item) {
     const GpuMesh& gpu = GpuOf(item);
     if (item.batch != nullptr) {
         // Already in world space, coloured per vertex.
-        const LitUniforms& u = UseShading(item.batch->lit ? Shading::Lit : Shading::Unlit);
+        const LitUniforms& u = UseShading(item.batch->lit ? Shading::Lit : Shading::Unlit, false);
         GlProgram::Set(u.model, Mat4(1.0F));
         GlProgram::Set(u.normalMatrix, glm::mat3(1.0F));
     } else {
         const Material& m = item.renderer->material;
-        const LitUniforms& u = UseShading(m.water ? Shading::Water
-                                          : m.lit ? Shading::Lit
-                                                  : Shading::Unlit);
+        const LitUniforms& u = UseShading(ShadingOf(m), false);
         GlProgram::Set(u.model, item.model);
         GlProgram::Set(u.normalMatrix, glm::inverseTranspose(glm::mat3(item.model)));
-        const Color color = m.blended() ? m.color : Color(Vec3(m.color), 1.0F);
+        const Color color = ColorOf(m);
         glVertexAttrib4f(2, color.r, color.g, color.b, color.a);
     }
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+GlScenePass::Shading GlScenePass::ShadingOf(const Material& m) {
+    return m.water ? Shading::Water : m.lit ? Shading::Lit : Shading::Unlit;
+}
+
+void GlScenePass::DrawMeshes(const std::vector<DrawItem>& items, const DrawRun& run,
+                             size_t& instance) {
+    const DrawItem& first = items[run.first];
+    if (!run.instanced()) {
+        DrawMesh(first);
+        return;
+    }
+    UseShading(ShadingOf(first.renderer->material), true);
+    DrawInstanced(first, run, instance);
 }
 
 }  // namespace engine

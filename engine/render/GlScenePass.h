@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,8 @@ namespace engine {
 class RenderPlan;
 struct CameraPass;
 struct DrawItem;
+struct DrawRun;
+struct Material;
 struct Mesh;
 struct SkySettings;
 struct StaticBatch;
@@ -48,8 +51,10 @@ public:
 private:
     struct GpuMesh {
         uint32_t vao = 0;
+        uint32_t instancedVao = 0;  // made the first time copies of the mesh are drawn instanced
         uint32_t buffers[2] = {0, 0};
         int indexCount = 0;
+        bool colored = false;  // a colour per vertex of its own
     };
     struct Target {
         uint32_t framebuffer = 0;
@@ -75,7 +80,11 @@ private:
     };
 
     void Fill(const Mesh& mesh, GpuMesh& gpu);
-    const GpuMesh& Upload(const Mesh& mesh);
+    void MakeInstancedVao(GpuMesh& gpu);
+    void PointInstances(const GpuMesh& gpu, size_t instance);
+    void UploadInstances(std::span<const DrawItem> items, std::span<const DrawRun> runs,
+                         std::span<const DrawItem> moreItems, std::span<const DrawRun> moreRuns);
+    GpuMesh& Upload(const Mesh& mesh);
     const GpuMesh& Upload(const StaticBatch& batch);
     const GpuMesh& GpuOf(const DrawItem& item);
     void ForgetDroppedBatches(const RenderPlan& plan);
@@ -83,19 +92,29 @@ private:
     void ForgetRemovedTargets(const std::map<std::string, RenderTexture, std::less<>>& textures);
     int DrawShadowMap(const CameraPass& pass);
     int DrawCamera(const CameraPass& pass, const SkySettings& sky, float time);
-    void CullBackFacesFor(const DrawItem& item);
+    void CullBackFacesFor(const DrawItem& item, bool blended);
     void DrawMesh(const DrawItem& item);
+    // A run of items: one item as it is, or copies instanced from instance on, which it
+    // moves past them.
+    void DrawMeshes(const std::vector<DrawItem>& items, const DrawRun& run, size_t& instance);
+    void DrawInstanced(const DrawItem& first, const DrawRun& run, size_t& instance);
+    static Shading ShadingOf(const Material& m);
     void SetCameraUniforms(const CameraPass& pass, const SkySettings& sky, float time,
                            const Mat4& viewProjection);
     // Makes shading's program current, unless it already is.
-    const LitUniforms& UseShading(Shading shading);
+    const LitUniforms& UseShading(Shading shading, bool instanced);
 
-    std::array<ShadingProgram, 3> _shadings;
+    // Each shading drawing one mesh at a time, then each drawing copies instanced.
+    std::array<ShadingProgram, 6> _shadings;
     std::unique_ptr<GlProgram> _depth;
+    std::unique_ptr<GlProgram> _depthInstanced;
     std::unique_ptr<GlProgram> _sky;
     std::unique_ptr<GlParticlePass> _particles;
     int _depthModel = -1;
     int _depthLightViewProjection = -1;
+    int _depthInstancedLightViewProjection = -1;
+    uint32_t _instanceBuffer = 0;
+    std::vector<float> _instances;  // the copies on their way to the instance buffer
     int _skyInverse = -1;
     int _skyTop = -1;
     int _skyHorizon = -1;

@@ -28,6 +28,9 @@ struct Mesh {
     // material's colour is the whole mesh's.
     std::vector<Color> colors;
     MeshBounds bounds;
+    // A closed surface whose triangles all wind the one way front faces do: drawn opaque, the
+    // faces turned away from the camera lie behind its others and need not be drawn.
+    bool closed = false;
 
     size_t vertexCount() const { return positions.size(); }
     size_t triangleCount() const { return indices.size() / 3; }

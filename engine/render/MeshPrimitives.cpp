@@ -79,7 +79,12 @@ void AddRevolution(Mesh& mesh, const std::vector<ProfilePoint>& profile, int sec
             mesh.AddVertex(around * p.radius + kUp * p.y, normal);
         }
     }
+    const size_t firstIndex = mesh.indices.size();
     AddGrid(mesh, first, sectors, static_cast<int>(profile.size()) - 1);
+    // Going round this way the grid winds against a box's faces: turned to wind as they do.
+    for (size_t i = firstIndex; i < mesh.indices.size(); i += 3) {
+        std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
+    }
 }
 
 void AddDisc(Mesh& mesh, float radius, float y, bool up, int sectors) {
@@ -91,7 +96,11 @@ void AddDisc(Mesh& mesh, float radius, float y, bool up, int sectors) {
     }
     for (int s = 0; s < sectors; ++s) {
         const uint32_t a = centre + 1 + static_cast<uint32_t>(s);
-        mesh.AddTriangle(centre, a, a + 1);
+        if (up) {
+            mesh.AddTriangle(centre, a, a + 1);
+        } else {
+            mesh.AddTriangle(centre, a + 1, a);
+        }
     }
 }
 
@@ -123,6 +132,7 @@ Mesh Box(const Vec3& size) {
         const Vec3 v = f.v * h;
         AddQuad(mesh, {n - u - v, n + u - v, n + u + v, n - u + v}, f.normal);
     }
+    mesh.closed = true;
     return Finish(std::move(mesh), "box");
 }
 
@@ -166,6 +176,7 @@ Mesh RoundedBox(const Vec3& size, float radius, int segments) {
         }
         AddGrid(mesh, first, steps, steps);
     }
+    mesh.closed = true;
     return Finish(std::move(mesh), "rounded box");
 }
 
@@ -177,6 +188,7 @@ Mesh Sphere(float radius, int segments) {
     AppendCap(profile, radius, 0.0F, false, rings);
     Mesh mesh;
     AddRevolution(mesh, profile, std::max(3, segments));
+    mesh.closed = true;
     return Finish(std::move(mesh), "sphere");
 }
 
@@ -188,6 +200,7 @@ Mesh Capsule(float radius, float height, int segments) {
     AppendCap(profile, radius, -half, false, rings);
     Mesh mesh;
     AddRevolution(mesh, profile, std::max(3, segments));
+    mesh.closed = true;
     return Finish(std::move(mesh), "capsule");
 }
 
@@ -198,6 +211,7 @@ Mesh Cylinder(float radius, float height, int segments) {
     AddRevolution(mesh, {{radius, half, {1, 0}}, {radius, -half, {1, 0}}}, sectors);
     AddDisc(mesh, radius, half, true, sectors);
     AddDisc(mesh, radius, -half, false, sectors);
+    mesh.closed = true;
     return Finish(std::move(mesh), "cylinder");
 }
 

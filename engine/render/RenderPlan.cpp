@@ -161,6 +161,9 @@ void RenderPlan::PlanCamera(Camera& camera, const RenderTexture* target, WindowS
     pass.blended.clear();
     pass.shadowCasters.clear();
     pass.particles.clear();
+    pass.opaqueRuns.clear();
+    pass.blendedRuns.clear();
+    pass.shadowRuns.clear();
     pass.lightViewProjection = SunViewProjection(pass.eye, camera.transform().forward(), sky);
     if (pass.pixelRect.z <= 0.0F || pass.pixelRect.w <= 0.0F) {
         pass.drawsSky = false;
@@ -210,7 +213,74 @@ void RenderPlan::PlanCamera(Camera& camera, const RenderTexture* target, WindowS
     std::sort(pass.blended.begin(), pass.blended.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
     });
+    GatherRuns(pass.opaque, pass.opaqueRuns, true);
+    RunsOfNeighbours(pass.blended, pass.blendedRuns);
+    GatherRuns(pass.shadowCasters, pass.shadowRuns, false);
     PlanParticles(camera, pass);
+}
+
+RenderPlan::RunKey RenderPlan::KeyOf(const DrawItem& item, bool byShading) {
+    RunKey key{item.mesh};
+    if (!byShading) {
+        return key;  // a shadow is a shadow: depth alone is drawn
+    }
+    if (item.batch != nullptr) {
+        key.shading = item.batch->lit ? 1 : 0;
+        return key;
+    }
+    const Material& m = item.renderer->material;
+    key.shading = m.water ? 2 : (m.lit ? 1 : 0);
+    // A mirrored copy turns its faces' winding over, which decides the faces culled.
+    key.mirrored = glm::determinant(glm::mat3(item.model)) < 0.0F;
+    return key;
+}
+
+// A counting sort by the first appearance of each key: allocation-free once the scratch has
+// grown, and within a run the copies keep their order.
+void RenderPlan::GatherRuns(std::vector<DrawItem>& items, std::vector<DrawRun>& runs,
+                            bool byShading) {
+    runs.clear();
+    _runKeys.clear();
+    _runOf.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const RunKey key = KeyOf(items[i], byShading);
+        // Batches are each their own mesh and never share a run.
+        const auto found = items[i].batch != nullptr
+                               ? _runKeys.end()
+                               : std::find(_runKeys.begin(), _runKeys.end(), key);
+        if (found == _runKeys.end()) {
+            _runOf[i] = static_cast<uint32_t>(runs.size());
+            _runKeys.push_back(key);
+            runs.push_back({0, 1});
+        } else {
+            _runOf[i] = static_cast<uint32_t>(found - _runKeys.begin());
+            ++runs[_runOf[i]].count;
+        }
+    }
+    uint32_t first = 0;
+    for (DrawRun& run : runs) {
+        run.first = first;
+        first += run.count;
+        run.count = 0;
+    }
+    _gathered.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        DrawRun& run = runs[_runOf[i]];
+        _gathered[run.first + run.count++] = items[i];
+    }
+    items.swap(_gathered);
+}
+
+void RenderPlan::RunsOfNeighbours(const std::vector<DrawItem>& items, std::vector<DrawRun>& runs) {
+    runs.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!runs.empty() && items[i].batch == nullptr && items[i - 1].batch == nullptr &&
+            KeyOf(items[i], true) == KeyOf(items[i - 1], true)) {
+            ++runs.back().count;
+        } else {
+            runs.push_back({static_cast<uint32_t>(i), 1});
+        }
+    }
 }
 
 void RenderPlan::PlanParticles(const Camera& camera, CameraPass& pass) {

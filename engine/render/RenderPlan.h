@@ -48,6 +48,15 @@ struct DrawItem {
     int meshCount() const { return batch != nullptr ? batch->meshes : 1; }
 };
 
+// Items of one list that one draw call draws: a single item, or copies of one mesh with one
+// shading drawn instanced, each at its own place in its own colour.
+struct DrawRun {
+    uint32_t first = 0;  // index into the list
+    uint32_t count = 0;
+
+    bool instanced() const { return count > 1; }
+};
+
 // One emitter's live particles to draw, as one batch of camera-facing quads.
 struct ParticleItem {
     ParticleEmitter* emitter = nullptr;
@@ -69,16 +78,24 @@ struct CameraPass {
     // And paints the sky's gradient where nothing stands: not over a see-through background
     // (alpha below 1), which is kept as it is cleared, as for a picture the UI lays over others.
     bool drawsGradient = false;
-    std::vector<DrawItem> opaque;   // nearest first
-    std::vector<DrawItem> blended;  // transparent and water, farthest first
-    std::vector<DrawItem> shadowCasters;
+    // Copies of one mesh with one shading are kept together: the runs by their nearest copy,
+    // nearest first.
+    std::vector<DrawItem> opaque;
+    std::vector<DrawItem> blended;        // transparent and water, farthest first
+    std::vector<DrawItem> shadowCasters;  // copies of one mesh together
+    // How the lists above are drawn: each list covered by its runs, in drawing order. Blended
+    // copies share a run only where they stand side by side in the back-to-front order, so
+    // instancing never changes what is blended over what.
+    std::vector<DrawRun> opaqueRuns;
+    std::vector<DrawRun> blendedRuns;
+    std::vector<DrawRun> shadowRuns;
     // Emitters with live particles in view, after the blended meshes, farthest first.
     std::vector<ParticleItem> particles;
     Mat4 lightViewProjection{1.0F};
 
-    // Shadow map, sky gradient, meshes and particle emitters: one draw call each.
+    // Sky gradient, particle emitters and runs of meshes, shadows included: one draw call each.
     int drawCalls() const {
-        return static_cast<int>(opaque.size() + blended.size() + shadowCasters.size() +
+        return static_cast<int>(opaqueRuns.size() + blendedRuns.size() + shadowRuns.size() +
                                 particles.size()) +
                (drawsGradient ? 1 : 0);
     }
@@ -138,6 +155,14 @@ private:
         BatchKey key;
         StaticBatch* batch = nullptr;
     };
+    // What copies must share to be drawn by one call.
+    struct RunKey {
+        const Mesh* mesh = nullptr;
+        int shading = 0;
+        bool mirrored = false;
+        bool operator==(const RunKey&) const = default;
+    };
+    static RunKey KeyOf(const DrawItem& item, bool byShading);
     struct Seen {
         MeshRenderer* renderer;
         Tracked* tracked;
@@ -152,6 +177,10 @@ private:
     void PlanCamera(Camera& camera, const RenderTexture* target, WindowSize size,
                     const SkySettings& sky, CameraPass& pass);
     void PlanParticles(const Camera& camera, CameraPass& pass);
+    // Gathers the copies of each mesh into runs, the runs in the order of their first copy.
+    // Runs of copies that follow each other, the order kept as it is.
+    static void RunsOfNeighbours(const std::vector<DrawItem>& items, std::vector<DrawRun>& runs);
+    void GatherRuns(std::vector<DrawItem>& items, std::vector<DrawRun>& runs, bool byShading);
 
     std::vector<Camera*> _cameras;
     std::vector<CameraPass> _passes;
@@ -167,6 +196,10 @@ private:
     std::vector<const StaticBatch*> _batchList;
     std::vector<BatchKey> _dirty;
     std::vector<Tracked*> _members;
+    // Scratch of GatherRuns, kept for the next frame.
+    std::vector<DrawItem> _gathered;
+    std::vector<uint32_t> _runOf;
+    std::vector<RunKey> _runKeys;
 };
 
 }  // namespace engine

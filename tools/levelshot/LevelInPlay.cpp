@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
+#include "engine/vcam/CameraBrain.h"
 #include "game/core/GameWorld.h"
 #include "game/core/Level.h"
 #include "game/race/Character.h"
@@ -56,8 +57,13 @@ LevelInPlay::LevelInPlay(const std::filesystem::path& resources, uint32_t levelI
     if (w.activeScene() == nullptr) {
         w.SetActiveScene(w.CreateScene("levelshot"));
     }
-    _camera = &w.CreateGameObject("Camera").AddComponent<engine::Camera>();
+    // The game's main camera, which the level's camera rig looks for when it starts; its brain,
+    // through which the rig would move it, stays off: the tool frames its shot itself.
+    engine::GameObject& eye = w.CreateGameObject("Camera");
+    eye.SetTag("MainCamera");
+    _camera = &eye.AddComponent<engine::Camera>();
     _camera->farClipPlane = 400.0F;
+    eye.AddComponent<engine::CameraBrain>().SetEnabled(false);
     const std::string path = "Levels/Level" + std::to_string(levelId);
     const engine::Template* tpl = _game->resources().FindTemplate(path);
     if (tpl == nullptr) {

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/render/HumanFigure.h"
@@ -29,6 +32,50 @@ struct PrimitiveCase {
 
 void PrintTo(const PrimitiveCase& c, std::ostream* out) {
     *out << c.name;
+}
+
+// The winding of a plane's triangles, seen from the side its normals face: the one a front
+// face has (water is culled by it).
+float FrontWinding() {
+    const Mesh plane = prim::Plane({1, 0, 1}, 1);
+    const Vec3& a = plane.positions[plane.indices[0]];
+    const Vec3& b = plane.positions[plane.indices[1]];
+    const Vec3& c = plane.positions[plane.indices[2]];
+    return glm::dot(glm::cross(b - a, c - a), plane.normals[plane.indices[0]]) > 0 ? 1.0F : -1.0F;
+}
+
+// A mesh flagged closed must wind every triangle as a front face seen from outside, and every
+// edge must meet its twin running the other way in a neighbour: else culling the faces turned
+// away opens a hole or shows the inside.
+void ExpectClosedAndWoundOutwards(const Mesh& mesh, const std::string& what) {
+    const float front = FrontWinding();
+    auto key = [](const Vec3& p) {
+        const glm::ivec3 q = glm::round(p * 1e4F);
+        return std::to_string(q.x) + "," + std::to_string(q.y) + "," + std::to_string(q.z);
+    };
+    std::map<std::pair<std::string, std::string>, int> edges;  // directed, by position
+    int wrong = 0;
+    for (size_t t = 0; t < mesh.indices.size(); t += 3) {
+        const uint32_t i[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
+        const Vec3 area = glm::cross(mesh.positions[i[1]] - mesh.positions[i[0]],
+                                     mesh.positions[i[2]] - mesh.positions[i[0]]);
+        const Vec3 normal = mesh.normals[i[0]] + mesh.normals[i[1]] + mesh.normals[i[2]];
+        wrong += glm::dot(area, normal) * front > 0 ? 0 : 1;
+        for (int k = 0; k < 3; ++k) {
+            const std::string from = key(mesh.positions[i[k]]);
+            const std::string to = key(mesh.positions[i[(k + 1) % 3]]);
+            if (from != to) {
+                ++edges[{from, to}];
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << what << ": triangles wound as back faces";
+    int open = 0;
+    for (const auto& [edge, count] : edges) {
+        const auto twin = edges.find({edge.second, edge.first});
+        open += twin != edges.end() && twin->second == count ? 0 : 1;
+    }
+    EXPECT_EQ(open, 0) << what << ": edges without a twin running the other way";
 }
 
 class PrimitiveTest : public ::testing::TestWithParam<PrimitiveCase> {};
@@ -103,6 +150,23 @@ INSTANTIATE_TEST_SUITE_P(
                       {2, 1, 3},
                       false}),
     [](const ::testing::TestParamInfo<PrimitiveCase>& info) { return info.param.name; });
+
+TEST_P(PrimitiveTest, TheSolidOnesAreClosedAndWoundOutwardsAndTheOthersNotFlaggedSo) {
+    const PrimitiveCase& c = GetParam();
+    const Mesh mesh = c.build();
+    EXPECT_EQ(mesh.closed, c.convexAroundOrigin);
+    if (mesh.closed) {
+        ExpectClosedAndWoundOutwards(mesh, c.name);
+    }
+}
+
+TEST(HumanFigureTest, EveryPartIsClosedAndWoundOutwards) {
+    for (const HumanBone& bone : HumanFigureBones()) {
+        const Mesh part = BuildHumanPart(bone.part);
+        EXPECT_TRUE(part.closed) << bone.name;
+        ExpectClosedAndWoundOutwards(part, std::string(bone.name));
+    }
+}
 
 TEST(PrimitiveCountTest, SegmentsSetTheDetailAndTooFewAreRaisedToAClosedShape) {
     EXPECT_EQ(prim::Box({1, 1, 1}).vertexCount(), 24U);

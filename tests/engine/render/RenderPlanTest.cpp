@@ -164,6 +164,7 @@ TEST_F(RenderPlanTest, DrawCallsAreTheShadowMapTheSkyAndEveryMesh) {
     glass.material.color.a = 0.5F;
     MeshRenderer& flat = AddBox("NoShadow", {0, 2, 10});
     flat.castShadows = false;
+    flat.filter()->size = {2, 1, 1};  // a mesh of its own: copies of one share a call
     Camera& camera = AddCamera("Main");
     // Sky, three meshes, one caster (glass and NoShadow cast none).
     RenderStats stats = Frame();

@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderServer.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/X11Session.h"
 #include "tools/levelshot/LevelInPlay.h"
 
@@ -193,6 +197,41 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelInPlaySmokeTest,
                              return "Level" + std::to_string(info.param.id) + "At" +
                                     std::to_string(info.param.frames);
                          });
+
+// The level's camera rig starts as in the game, finding the tool's camera as the main one,
+// while the picture stays the tool's: behind and above the player, as FollowPlayer puts it.
+TEST(LevelInPlayCameraTest, TheRigStartsWithoutAnErrorAndTheToolKeepsFramingTheShot) {
+    const test_support::X11Session x11;
+    if (!x11.ok()) {
+        GTEST_SKIP() << "no X server for a window: " << x11.reason();
+    }
+    [[maybe_unused]] const LeakCheckPause pause;
+    const engine::test::LogCapture log;
+    std::unique_ptr<LevelInPlay> level;
+    try {
+        level =
+            std::make_unique<LevelInPlay>(std::filesystem::path(VARNOLT_BINARY_DIR) / "resources",
+                                          12, engine::WindowSize{90, 160});
+    } catch (const engine::RenderError& e) {
+        GTEST_SKIP() << "no OpenGL window on " << x11.display() << ": " << e.what();
+    }
+    for (int i = 0; i < 60 && !level->over(); ++i) {
+        level->Step();
+    }
+    for (const auto& line : log.lines()) {
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    }
+    EXPECT_EQ(engine::Camera::Main(level->world()), &level->camera());
+    const std::vector<engine::Camera*> drawing = engine::Camera::Enabled(level->world());
+    EXPECT_EQ(drawing, std::vector<engine::Camera*>{&level->camera()}) << "cameras that draw";
+    // Where FollowPlayer put it before this frame's step, which the rig left alone.
+    const engine::Vec3 before = level->camera().transform().position();
+    FollowPlayer(level->world(), level->camera());
+    const engine::Vec3 followed = level->camera().transform().position();
+    EXPECT_NEAR(before.y, followed.y, 1.0F);
+    EXPECT_NEAR(before.z, followed.z, 1.5F);
+    EXPECT_NEAR(before.x, 0.0F, 1e-4F);
+}
 
 }  // namespace
 }  // namespace levelshot::test

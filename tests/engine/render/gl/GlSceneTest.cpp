@@ -386,5 +386,120 @@ TEST_F(GlSceneTest, WaterIsDrawnFromTheSideItFacesOnlyAndATransparentMeshFromBot
     }
 }
 
+// Copies of the box drawn by one call each stand where they are, in their own colour, lit by
+// their own turn and with their own shadow: a copy given another's place, colour or normals,
+// or drawn into the shadow map at the wrong place, shows.
+TEST_F(GlSceneTest, CopiesDrawnTogetherEachShowTheirOwnPlaceColourLightAndShadow) {
+    struct Copy {
+        float x, z;
+        float size;  // each size a mesh of its own, its copies a run of their own
+        Color color;
+        bool tipped;  // turned over a quarter about x: its top is what was a side
+    };
+    const std::vector<Copy> copies = {{-3.5F, 10, 1, {0.1F, 0.9F, 0.1F, 1}, false},
+                                      {0.0F, 10, 1, {0.1F, 0.1F, 0.9F, 1}, true},
+                                      {3.5F, 10, 1, {0.9F, 0.9F, 0.1F, 1}, false},
+                                      {-2.0F, 14, 0.7F, {0.9F, 0.1F, 0.9F, 1}, false},
+                                      {2.0F, 14, 0.7F, {0.1F, 0.9F, 0.9F, 1}, true}};
+    for (const Copy& c : copies) {
+        MeshRenderer& r =
+            Add("Copy", MeshShape::Box, {c.x, c.size / 2, c.z}, {c.size, c.size, c.size}, c.color);
+        if (c.tipped) {
+            r.transform().SetEulerAngles({90, 0, 0});
+        }
+    }
+    const Image image = Shoot("gl-scene-copies");
+    // Sky, the ground, a run of the four big boxes and one of the two small; their shadows.
+    EXPECT_EQ(render->drawCallsMade(), 1 + 3 + 3);
+    for (const Copy& c : copies) {
+        const Rgb top = image.At(ScreenOf({c.x, c.size, c.z}));
+        const Vec3 want = Vec3(c.color) * 255.0F;
+        // Sunlit: its strongest channel well above the three quarters of it the ambient light
+        // alone would leave.
+        EXPECT_GT(std::max({top.r, top.g, top.b}), 160) << "copy at x " << c.x << ": " << top;
+        EXPECT_NEAR(top.r * want.g, top.g * want.r, 255.0F * 40) << "x " << c.x << ": " << top;
+        EXPECT_NEAR(top.b * want.g, top.g * want.b, 255.0F * 40) << "x " << c.x << ": " << top;
+        EXPECT_NEAR(top.r * want.b, top.b * want.r, 255.0F * 40) << "x " << c.x << ": " << top;
+        // The sun at 45 degrees from +x throws the shadow as far beyond the side as it is high.
+        const Rgb shadow = image.At(ScreenOf({c.x + c.size, 0.0F, c.z}));
+        const Rgb lit = image.At(ScreenOf({c.x - c.size * 1.5F, 0.0F, c.z}));
+        EXPECT_LT(shadow.luminance(), lit.luminance() * 3 / 4)
+            << "no shadow beside the copy at x " << c.x << ": " << shadow << " against " << lit;
+    }
+    // The first box, drawn with the copies, keeps its colour too.
+    EXPECT_GT(image.At(ScreenOf({0, 1.0F, 6.0F})).r, 180);
+}
+
+// Two panes of glass, copies of one mesh drawn by one call, still blend farthest first: the
+// near pane's colour lies over the far one's.
+TEST_F(GlSceneTest, CopiesOfGlassDrawnTogetherBlendFarthestFirst) {
+    box->gameObject().SetActive(false);
+    const auto pane = [&](const char* name, float z, float y, const Color& color) {
+        MeshRenderer& r = Add(name, MeshShape::Plane, {0, y, z}, {3, 0, 3}, color);
+        r.transform().SetEulerAngles({-90, 0, 0});  // upright, facing the camera
+        r.material.transparent = true;
+        r.material.lit = false;
+    };
+    // The second on the camera's line through the first's middle.
+    pane("Near", 6.0F, 1.5F, {1, 0, 0, 0.6F});
+    pane("Far", 8.0F, 1.0F, {0, 0, 1, 0.6F});
+    const Image image = Shoot("gl-scene-panes");
+    EXPECT_EQ(render->drawCallsMade(), 1 + 1 + 1 + 1) << "sky, ground, both panes, ground's shadow";
+    const Rgb seen = image.At(ScreenOf({0, 1.5F, 6.0F}));
+    EXPECT_GT(seen.r, seen.b + 50) << "the far pane was laid over the near one: " << seen;
+    EXPECT_GT(seen.b, 40) << "the far pane does not show through: " << seen;
+}
+
+// Solid meshes drawn one by one hide their faces turned away; merged into scenery they are
+// drawn from both sides. Both must look alike, mirrored copies too: a shape wound the wrong
+// way, or a mirror not turning the winding over, would show its inside or lose its front.
+TEST_F(GlSceneTest, SolidShapesDrawnWithTheirFacesTurnedAwayCulledLookAsDrawnFromBothSides) {
+    struct Solid {
+        MeshShape shape;
+        Vec3 at;
+        Color color;
+        bool mirrored;
+    };
+    const std::vector<Solid> solids = {
+        {MeshShape::Sphere, {-3, 0.6F, 9}, {0.9F, 0.5F, 0.1F, 1}, false},
+        {MeshShape::Capsule, {-1.5F, 1.0F, 9}, {0.2F, 0.7F, 0.9F, 1}, false},
+        {MeshShape::Cylinder, {0, 0.6F, 9}, {0.7F, 0.2F, 0.8F, 1}, false},
+        {MeshShape::Cylinder, {1.5F, 0.6F, 9}, {0.7F, 0.2F, 0.8F, 1}, true},
+        {MeshShape::RoundedBox, {3, 0.6F, 9}, {0.3F, 0.9F, 0.3F, 1}, true},
+        {MeshShape::HumanPart, {-2.2F, 0.6F, 7.5F}, {0.9F, 0.8F, 0.6F, 1}, false},
+    };
+    for (const Solid& s : solids) {
+        MeshRenderer& r = Add("Solid", s.shape, s.at, {1.2F, 1.2F, 1.2F}, s.color);
+        MeshFilter& filter = *r.gameObject().GetComponent<MeshFilter>();
+        filter.radius = 0.4F;
+        filter.height = 1.6F;
+        filter.part = HumanPart::Torso;
+        // Tilted, so the camera sees tops, sides and a cap at once.
+        r.transform().SetEulerAngles({25, 30, 0});
+        if (s.mirrored) {
+            r.transform().SetLocalScale({-1, 1, 1});
+        }
+    }
+    const Image apart = Shoot("gl-scene-solids-apart");
+    for (int i = 0; i < RenderPlan::kStillFrames; ++i) {
+        world.Step(1.0F / 60);
+    }
+    const Image merged = Shoot("gl-scene-solids-merged");
+    ASSERT_EQ(merged.rgba.size(), apart.rgba.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < merged.rgba.size(); ++i) {
+        differing += std::abs(merged.rgba[i] - apart.rgba[i]) > 8 ? 1 : 0;
+    }
+    EXPECT_LT(differing, merged.rgba.size() / 500);
+    for (const Solid& s : solids) {
+        const Rgb seen = apart.At(ScreenOf(s.at));
+        const Vec3 want = Vec3(s.color) * 255.0F;
+        EXPECT_GT(seen.r + seen.g + seen.b, 60) << "nothing solid at x " << s.at.x << ": " << seen;
+        // Its own hue: the order of its channels as in its colour.
+        EXPECT_EQ(seen.r > seen.b, want.r > want.b) << "x " << s.at.x << ": " << seen;
+        EXPECT_EQ(seen.g > seen.b, want.g > want.b) << "x " << s.at.x << ": " << seen;
+    }
+}
+
 }  // namespace
 }  // namespace engine::test
