@@ -13,7 +13,9 @@ build: setup
 run: build
 	scripts/run
 
-test: setup test-default test-developer test-asan
+# The optimised build with the switches as shipped, and the sanitizer build with every switch on,
+# so the code behind the switches is tested too; test-developer builds that code optimised.
+test: setup test-default test-asan
 
 test-default:
 	cmake --preset default >/dev/null
