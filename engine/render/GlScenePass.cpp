@@ -589,13 +589,19 @@ int GlScenePass::Draw(const RenderPlan& plan, const SkySettings& sky, float time
     if (!windowCleared) {
         clearWindow();
     }
+    RestoreWindowState(window);
+    return calls;
+}
+
+// What the UI pass and the next frame expect to find: the window bound whole, nothing blended or
+// scissored, depth writes on.
+void GlScenePass::RestoreWindowState(WindowSize window) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, window.width, window.height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
-    return calls;
 }
 
 int GlScenePass::DrawOverUi(const RenderPlan& plan, const SkySettings& sky, float time,
@@ -611,12 +617,7 @@ int GlScenePass::DrawOverUi(const RenderPlan& plan, const SkySettings& sky, floa
         calls += DrawCamera(pass, sky, time);
     }
     if (calls > 0) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, window.width, window.height);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        glBindVertexArray(0);
+        RestoreWindowState(window);
     }
     return calls;
 }

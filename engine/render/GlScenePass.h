@@ -91,6 +91,7 @@ private:
     Target& TargetFor(const RenderTexture& texture);
     void ForgetRemovedTargets(const std::map<std::string, RenderTexture, std::less<>>& textures);
     int DrawShadowMap(const CameraPass& pass);
+    void RestoreWindowState(WindowSize window);
     int DrawCamera(const CameraPass& pass, const SkySettings& sky, float time);
     void CullBackFacesFor(const DrawItem& item, bool blended);
     void DrawMesh(const DrawItem& item);

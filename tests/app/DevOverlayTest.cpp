@@ -23,28 +23,14 @@
 #include "game/core/Level.h"
 #include "game/race/Character.h"
 #include "game/race/CharacterMovement.h"
+#include "tests/support/LeakCheckPause.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TrustedTimeServer.h"
 #include "tests/support/X11Session.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#define VARNOLT_HAS_LSAN 1
-#endif
-#endif
-
 namespace {
 
-// The GL driver keeps a few blocks it allocates while it compiles and draws for the life of the
-// process, and it is unloaded before the leak check could name it; so nothing allocated while
-// these tests run a window is counted. The overlay's own code runs under the leak check in the
-// headless ImGui tests of the inspector, the frame timings and the log window.
-#ifdef VARNOLT_HAS_LSAN
-using LeakCheckPause = __lsan::ScopedDisabler;
-#else
-struct LeakCheckPause {};
-#endif
+using test_support::LeakCheckPause;
 
 class DevOverlayTest : public ::testing::Test {
 protected:

@@ -12,25 +12,14 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderServer.h"
 #include "game/core/G.h"
+#include "tests/support/LeakCheckPause.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TrustedTimeServer.h"
 #include "tests/support/X11Session.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#define VARNOLT_HAS_LSAN 1
-#endif
-#endif
-
 namespace {
 
-// The GL driver keeps blocks for the life of the process that the leak check would count.
-#ifdef VARNOLT_HAS_LSAN
-using LeakCheckPause = __lsan::ScopedDisabler;
-#else
-struct LeakCheckPause {};
-#endif
+using test_support::LeakCheckPause;
 
 constexpr float kFrame = 1.0F / 60.0F;
 

@@ -19,16 +19,10 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderServer.h"
+#include "tests/support/LeakCheckPause.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/X11Session.h"
 #include "tools/levelshot/LevelInPlay.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#define VARNOLT_HAS_LSAN 1
-#endif
-#endif
 
 // The system's GL driver keeps a few blocks to the end of the process, which the leak check of a
 // sanitizer build would count against this program; only leaks from inside the driver and the
@@ -41,11 +35,7 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace levelshot::test {
 namespace {
 
-#ifdef VARNOLT_HAS_LSAN
-using LeakCheckPause = __lsan::ScopedDisabler;
-#else
-struct LeakCheckPause {};
-#endif
+using test_support::LeakCheckPause;
 
 // A colour as hue (degrees), saturation and value, each of the last two from 0 to 1.
 struct Hsv {

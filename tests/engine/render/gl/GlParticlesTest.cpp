@@ -18,24 +18,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderPlan.h"
+#include "tests/support/LeakCheckPause.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/X11Session.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#define VARNOLT_PARTICLES_LSAN 1
-#endif
-#endif
 
 namespace engine::test {
 namespace {
 
-#ifdef VARNOLT_PARTICLES_LSAN
-using LeakCheckPause = __lsan::ScopedDisabler;
-#else
-struct LeakCheckPause {};
-#endif
+using test_support::LeakCheckPause;
 
 struct Pixel {
     int r = 0, g = 0, b = 0;

@@ -14,12 +14,6 @@
 #include <string>
 
 #include "engine/core/World.h"
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#endif
-#endif
-
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderServer.h"
 #include "engine/render/MeshFilter.h"
@@ -29,6 +23,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiServer.h"
+#include "tests/support/LeakCheckPause.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/X11Session.h"
 
@@ -43,16 +38,7 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace engine::test {
 namespace {
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VARNOLT_HAS_LSAN 1
-#endif
-#endif
-#ifdef VARNOLT_HAS_LSAN
-using LeakCheckPause = __lsan::ScopedDisabler;
-#else
-struct LeakCheckPause {};
-#endif
+using test_support::LeakCheckPause;
 
 struct Shot {
     int width = 0;
@@ -72,34 +58,69 @@ GameObject& Box(World& world, GameObject& parent, const char* name, Vec2 pos, Ve
     return o;
 }
 
-TEST(GlUiPassSmokeTest, PanelButtonAndLabelAreDrawnWhereTheLayoutPutsThem) {
-    const test_support::X11Session x11;
-    if (!x11.ok()) {
-        GTEST_SKIP() << "no X server for a window: " << x11.reason();
+Shot Load(const std::filesystem::path& file) {
+    Shot shot;
+    int channels = 0;
+    stbi_uc* data = stbi_load(file.c_str(), &shot.width, &shot.height, &channels, 4);
+    if (data != nullptr) {
+        shot.rgba.assign(data, data + static_cast<size_t>(shot.width) * shot.height * 4);
+        stbi_image_free(data);
+    }
+    return shot;
+}
+
+// An unlit red box in front of the default camera position.
+void RedBox(World& world) {
+    GameObject& box = world.CreateGameObject("Box");
+    box.transform().SetPosition({0, 0, 3});
+    box.AddComponent<MeshFilter>().shape = MeshShape::Box;
+    auto& boxRenderer = box.AddComponent<MeshRenderer>();
+    boxRenderer.material.color = {1.0F, 0.0F, 0.0F, 1.0F};
+    boxRenderer.material.lit = false;
+}
+
+// A world with the shipped resources, the UI server and a 540x960 GL window on a private X
+// server, its UI screen the window; skipped where no X server or GL window can start.
+class GlUiWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!x11.ok()) {
+            GTEST_SKIP() << "no X server for a window: " << x11.reason();
+        }
+        world.CreateScene("test");
+        world.AddServer(std::make_unique<Resources>(
+            std::filesystem::path(VARNOLT_BINARY_DIR) / "resources", registry));
+        ui = &world.AddServer(std::make_unique<UiServer>(world));
+        std::unique_ptr<GlRenderServer> gl;
+        try {
+            gl = std::make_unique<GlRenderServer>(GlWindowSettings{
+                std::string("Varnolt ") +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                {540, 960}});
+        } catch (const RenderError& e) {
+            GTEST_SKIP() << "no OpenGL window on " << x11.display() << ": " << e.what();
+        }
+        render = &world.AddServer(std::move(gl));
+        size = render->windowSize();
+        ui->SetScreen(
+            {size.width, size.height,
+             Rect{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)}});
     }
 
+    const test_support::X11Session x11;
     // The GL driver keeps a few blocks it allocates while it compiles and draws for the life of
     // the process, and it is unloaded before the leak check could name it; so nothing allocated
-    // while this test draws is counted. The UI pass's own code runs under the leak check in the
+    // while these tests draw is counted. The UI pass's own code runs under the leak check in the
     // headless render tests.
-    [[maybe_unused]] const LeakCheckPause pause;
-    World world;
-    world.CreateScene("test");
+    [[maybe_unused]] const LeakCheckPause pause{};
     TypeRegistry registry;
-    world.AddServer(std::make_unique<Resources>(
-        std::filesystem::path(VARNOLT_BINARY_DIR) / "resources", registry));
-    auto& ui = world.AddServer(std::make_unique<UiServer>(world));
-    std::unique_ptr<GlRenderServer> gl;
-    try {
-        gl = std::make_unique<GlRenderServer>(GlWindowSettings{"Varnolt UI test", {540, 960}});
-    } catch (const RenderError& e) {
-        GTEST_SKIP() << "no OpenGL window on " << x11.display() << ": " << e.what();
-    }
-    GlRenderServer& render = world.AddServer(std::move(gl));
-    const WindowSize size = render.windowSize();
-    ui.SetScreen({size.width, size.height,
-                  Rect{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)}});
+    World world;
+    UiServer* ui = nullptr;
+    GlRenderServer* render = nullptr;
+    WindowSize size{};
+};
 
+TEST_F(GlUiWindowTest, PanelButtonAndLabelAreDrawnWhereTheLayoutPutsThem) {
     GameObject& root = world.CreateGameObject("Canvas");
     root.AddComponent<Canvas>();
     root.AddComponent<RectTransform>();
@@ -122,16 +143,12 @@ TEST(GlUiPassSmokeTest, PanelButtonAndLabelAreDrawnWhereTheLayoutPutsThem) {
     const char* keep = ::getenv("VARNOLT_KEEP_SCREENSHOT");
     const std::filesystem::path file =
         keep != nullptr ? std::filesystem::path(keep) : tmp / "ui.png";
-    render.Screenshot(file);
+    render->Screenshot(file);
     world.Step(1.0F / 60);
     ASSERT_TRUE(std::filesystem::exists(file));
 
-    Shot shot;
-    int channels = 0;
-    stbi_uc* data = stbi_load(file.c_str(), &shot.width, &shot.height, &channels, 4);
-    ASSERT_NE(data, nullptr);
-    shot.rgba.assign(data, data + static_cast<size_t>(shot.width) * shot.height * 4);
-    stbi_image_free(data);
+    const Shot shot = Load(file);
+    ASSERT_FALSE(shot.rgba.empty());
     ASSERT_EQ(shot.width, size.width);
 
     // The canvas matches width and height halfway; this window has the reference's aspect.
@@ -168,52 +185,16 @@ TEST(GlUiPassSmokeTest, PanelButtonAndLabelAreDrawnWhereTheLayoutPutsThem) {
     EXPECT_TRUE(near(shot.At(sx, sy), 135, 191, 235));
 }
 
-Shot Load(const std::filesystem::path& file) {
-    Shot shot;
-    int channels = 0;
-    stbi_uc* data = stbi_load(file.c_str(), &shot.width, &shot.height, &channels, 4);
-    if (data != nullptr) {
-        shot.rgba.assign(data, data + static_cast<size_t>(shot.width) * shot.height * 4);
-        stbi_image_free(data);
-    }
-    return shot;
-}
-
-TEST(GlUiPassSmokeTest, ARawImageShowsTheCamerasTextureInSiblingOrder) {
-    const test_support::X11Session x11;
-    if (!x11.ok()) {
-        GTEST_SKIP() << "no X server for a window: " << x11.reason();
-    }
-    [[maybe_unused]] const LeakCheckPause pause;
-    World world;
-    world.CreateScene("test");
-    auto& ui = world.AddServer(std::make_unique<UiServer>(world));
-    std::unique_ptr<GlRenderServer> gl;
-    try {
-        gl = std::make_unique<GlRenderServer>(
-            GlWindowSettings{"Varnolt raw image test", {540, 960}});
-    } catch (const RenderError& e) {
-        GTEST_SKIP() << "no OpenGL window on " << x11.display() << ": " << e.what();
-    }
-    GlRenderServer& render = world.AddServer(std::move(gl));
-    const WindowSize size = render.windowSize();
-    ui.SetScreen({size.width, size.height,
-                  Rect{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)}});
-
+TEST_F(GlUiWindowTest, ARawImageShowsTheCamerasTextureInSiblingOrder) {
     // A red box seen by a camera over green, filmed into a texture; no camera draws the window.
-    render.SetRenderTexture("Film", {64, 64});
+    render->SetRenderTexture("Film", {64, 64});
     auto& lens = world.CreateGameObject("Lens").AddComponent<Camera>();
     lens.targetTexture = "Film";
     lens.backgroundColor = {0.0F, 1.0F, 0.0F, 1.0F};
-    GameObject& box = world.CreateGameObject("Box");
-    box.transform().SetPosition({0, 0, 3});
-    box.AddComponent<MeshFilter>().shape = MeshShape::Box;
-    auto& boxRenderer = box.AddComponent<MeshRenderer>();
-    boxRenderer.material.color = {1.0F, 0.0F, 0.0F, 1.0F};
-    boxRenderer.material.lit = false;
+    RedBox(world);
 
     // The same far away through a see-through background, as an icon is filmed.
-    render.SetRenderTexture("Icon", {32, 32});
+    render->SetRenderTexture("Icon", {32, 32});
     auto& iconLens = world.CreateGameObject("IconLens").AddComponent<Camera>();
     iconLens.targetTexture = "Icon";
     iconLens.backgroundColor = {0.0F, 0.0F, 0.0F, 0.0F};
@@ -237,7 +218,7 @@ TEST(GlUiPassSmokeTest, ARawImageShowsTheCamerasTextureInSiblingOrder) {
     const char* keep = ::getenv("VARNOLT_KEEP_RAW_SCREENSHOT");
     const std::filesystem::path file =
         keep != nullptr ? std::filesystem::path(keep) : tmp / "raw.png";
-    render.Screenshot(file);
+    render->Screenshot(file);
     world.Step(1.0F / 60);
     const Shot shot = Load(file);
     ASSERT_EQ(shot.width, size.width);
@@ -270,40 +251,15 @@ TEST(GlUiPassSmokeTest, ARawImageShowsTheCamerasTextureInSiblingOrder) {
     // Outside everything the window's clear colour.
     EXPECT_TRUE(near(at(-500, 900), 135, 191, 235)) << show(at(-500, 900));
     // The frame lists the image as the null back end would, with the lens drawing its texture.
-    ASSERT_EQ(render.lastFrame().uiTextures.size(), 2U);
-    EXPECT_TRUE(render.lastFrame().uiTextures[0].drawn);
+    ASSERT_EQ(render->lastFrame().uiTextures.size(), 2U);
+    EXPECT_TRUE(render->lastFrame().uiTextures[0].drawn);
 }
 
-TEST(GlUiPassSmokeTest, ACameraThatDrawsOverTheUiShowsItsObjectsOnTopOfAFullScreenPanel) {
-    const test_support::X11Session x11;
-    if (!x11.ok()) {
-        GTEST_SKIP() << "no X server for a window: " << x11.reason();
-    }
-    [[maybe_unused]] const LeakCheckPause pause;
-    World world;
-    world.CreateScene("test");
-    auto& ui = world.AddServer(std::make_unique<UiServer>(world));
-    std::unique_ptr<GlRenderServer> gl;
-    try {
-        gl = std::make_unique<GlRenderServer>(
-            GlWindowSettings{"Varnolt over-UI camera test", {540, 960}});
-    } catch (const RenderError& e) {
-        GTEST_SKIP() << "no OpenGL window on " << x11.display() << ": " << e.what();
-    }
-    GlRenderServer& render = world.AddServer(std::move(gl));
-    const WindowSize size = render.windowSize();
-    ui.SetScreen({size.width, size.height,
-                  Rect{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)}});
-
+TEST_F(GlUiWindowTest, ACameraThatDrawsOverTheUiShowsItsObjectsOnTopOfAFullScreenPanel) {
     // An effects camera that keeps what is under it, looking at a red box.
     auto& effects = world.CreateGameObject("Effects").AddComponent<Camera>();
     effects.clearColor = false;
-    GameObject& box = world.CreateGameObject("Box");
-    box.transform().SetPosition({0, 0, 3});
-    box.AddComponent<MeshFilter>().shape = MeshShape::Box;
-    auto& boxRenderer = box.AddComponent<MeshRenderer>();
-    boxRenderer.material.color = {1.0F, 0.0F, 0.0F, 1.0F};
-    boxRenderer.material.lit = false;
+    RedBox(world);
     // A yellow panel over the whole screen, as a result screen's.
     GameObject& root = world.CreateGameObject("Canvas");
     root.AddComponent<Canvas>();
@@ -313,7 +269,7 @@ TEST(GlUiPassSmokeTest, ACameraThatDrawsOverTheUiShowsItsObjectsOnTopOfAFullScre
     test_support::TempDir tmp;
     const auto middle = [&](const char* name) {
         const std::filesystem::path file = tmp / name;
-        render.Screenshot(file);
+        render->Screenshot(file);
         world.Step(1.0F / 60);
         const Shot shot = Load(file);
         const uint8_t* p = shot.At(shot.width / 2, shot.height / 2);
