@@ -132,7 +132,11 @@ float Sunlit(vec3 normal) {
 // The sun's share on a surface: nothing on a face turned away, so its shadow is never looked up.
 float Sunlight(vec3 normal) {
     float facing = dot(normal, uSunDirection);
+#ifdef UNSHADOWED
+    return max(facing, 0.0);
+#else
     return facing > 0.0 ? facing * Sunlit(normal) : 0.0;
+#endif
 }
 #endif
 #ifdef WATER
@@ -180,11 +184,12 @@ void main() {
 }
 )";
 
-// The defines that pick each variant's code, in the order of GlScenePass::Shading; each comes
+// The defines that pick each variant's code, in the order of Shading (RenderPlan.h); each comes
 // once drawing one mesh at a time and once drawing copies of a mesh instanced.
-constexpr std::array<const char*, 3> kShadingDefines = {"", "#define SUNLIT\n",
-                                                        "#define SUNLIT\n#define WATER\n"};
-constexpr std::array<const char*, 3> kShadingNames = {"unlit", "lit", "water"};
+constexpr std::array<const char*, 4> kShadingDefines = {"", "#define SUNLIT\n",
+                                                        "#define SUNLIT\n#define WATER\n",
+                                                        "#define SUNLIT\n#define UNSHADOWED\n"};
+constexpr std::array<const char*, 4> kShadingNames = {"unlit", "lit", "water", "unshadowed lit"};
 constexpr const char* kInstancedDefine = "#define INSTANCED\n";
 
 std::string Variant(const char* defines, const char* body, bool instanced = false) {
@@ -798,12 +803,12 @@ void GlScenePass::DrawMesh(const DrawItem& item) {
     const GpuMesh& gpu = GpuOf(item);
     if (item.batch != nullptr) {
         // Already in world space, coloured per vertex.
-        const LitUniforms& u = UseShading(item.batch->lit ? Shading::Lit : Shading::Unlit, false);
+        const LitUniforms& u = UseShading(ShadingOf(item), false);
         GlProgram::Set(u.model, Mat4(1.0F));
         GlProgram::Set(u.normalMatrix, glm::mat3(1.0F));
     } else {
         const Material& m = item.renderer->material;
-        const LitUniforms& u = UseShading(ShadingOf(m), false);
+        const LitUniforms& u = UseShading(ShadingOf(item), false);
         GlProgram::Set(u.model, item.model);
         GlProgram::Set(u.normalMatrix, glm::inverseTranspose(glm::mat3(item.model)));
         const Color color = ColorOf(m);
@@ -813,10 +818,6 @@ void GlScenePass::DrawMesh(const DrawItem& item) {
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
-GlScenePass::Shading GlScenePass::ShadingOf(const Material& m) {
-    return m.water ? Shading::Water : m.lit ? Shading::Lit : Shading::Unlit;
-}
-
 void GlScenePass::DrawMeshes(const std::vector<DrawItem>& items, const DrawRun& run,
                              size_t& instance) {
     const DrawItem& first = items[run.first];
@@ -824,7 +825,7 @@ void GlScenePass::DrawMeshes(const std::vector<DrawItem>& items, const DrawRun& 
         DrawMesh(first);
         return;
     }
-    UseShading(ShadingOf(first.renderer->material), true);
+    UseShading(ShadingOf(first), true);
     DrawInstanced(first, run, instance);
 }
 

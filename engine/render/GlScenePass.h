@@ -23,6 +23,7 @@ struct Material;
 struct Mesh;
 struct SkySettings;
 struct StaticBatch;
+enum class Shading;
 
 // The 3D part of a GL frame: for each planned camera a shadow map of the sun, the sky, the
 // opaque meshes, then the transparent ones and water, then the particles. Owns every GL object it
@@ -63,8 +64,6 @@ private:
         WindowSize size;
     };
 
-    // How a mesh's pixels are lit, each by a program of its own.
-    enum class Shading { Unlit, Lit, Water };
     struct LitUniforms {
         int model, normalMatrix, viewProjection, lightViewProjection, time, sunDirection, sunColor,
             ambient, eye, fogColor, fog, skyColor, shadowMap;
@@ -99,14 +98,13 @@ private:
     // moves past them.
     void DrawMeshes(const std::vector<DrawItem>& items, const DrawRun& run, size_t& instance);
     void DrawInstanced(const DrawItem& first, const DrawRun& run, size_t& instance);
-    static Shading ShadingOf(const Material& m);
     void SetCameraUniforms(const CameraPass& pass, const SkySettings& sky, float time,
                            const Mat4& viewProjection);
     // Makes shading's program current, unless it already is.
     const LitUniforms& UseShading(Shading shading, bool instanced);
 
     // Each shading drawing one mesh at a time, then each drawing copies instanced.
-    std::array<ShadingProgram, 6> _shadings;
+    std::array<ShadingProgram, 8> _shadings;
     std::unique_ptr<GlProgram> _depth;
     std::unique_ptr<GlProgram> _depthInstanced;
     std::unique_ptr<GlProgram> _sky;

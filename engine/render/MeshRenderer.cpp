@@ -15,7 +15,9 @@ void Material::Describe(TypeBuilder& t) {
 }
 
 void MeshRenderer::Describe(TypeBuilder& t) {
-    t.Field("material", &MeshRenderer::material).Field("castShadows", &MeshRenderer::castShadows);
+    t.Field("material", &MeshRenderer::material)
+        .Field("castShadows", &MeshRenderer::castShadows)
+        .Field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
 MeshFilter* MeshRenderer::filter() const {

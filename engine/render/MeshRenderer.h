@@ -15,6 +15,9 @@ class MeshRenderer : public Component {
 public:
     Material material;
     bool castShadows = true;
+    // Whether a lit opaque surface shows the sun's shadows. A surface seen only through water
+    // (a pool's floor) has them on the water above it already; there they would show twice.
+    bool receiveShadows = true;
 
     static void Describe(TypeBuilder& t);
 

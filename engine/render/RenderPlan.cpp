@@ -219,17 +219,33 @@ void RenderPlan::PlanCamera(Camera& camera, const RenderTexture* target, WindowS
     PlanParticles(camera, pass);
 }
 
+Shading ShadingOf(const DrawItem& item) {
+    if (item.batch != nullptr) {
+        const StaticBatch& b = *item.batch;
+        if (!b.lit) {
+            return Shading::Unlit;
+        }
+        return b.receiveShadows ? Shading::Lit : Shading::LitUnshadowed;
+    }
+    const Material& m = item.renderer->material;
+    if (m.water) {
+        return Shading::Water;  // water always shows the shadows on its surface
+    }
+    if (!m.lit) {
+        return Shading::Unlit;
+    }
+    return item.renderer->receiveShadows ? Shading::Lit : Shading::LitUnshadowed;
+}
+
 RenderPlan::RunKey RenderPlan::KeyOf(const DrawItem& item, bool byShading) {
     RunKey key{item.mesh};
     if (!byShading) {
         return key;  // a shadow is a shadow: depth alone is drawn
     }
+    key.shading = ShadingOf(item);
     if (item.batch != nullptr) {
-        key.shading = item.batch->lit ? 1 : 0;
         return key;
     }
-    const Material& m = item.renderer->material;
-    key.shading = m.water ? 2 : (m.lit ? 1 : 0);
     // A mirrored copy turns its faces' winding over, which decides the faces culled.
     key.mirrored = glm::determinant(glm::mat3(item.model)) < 0.0F;
     return key;
@@ -357,7 +373,8 @@ bool RenderPlan::Observe(MeshRenderer& renderer, const Mesh& mesh, Tracked& t, b
     const Mat4 model = renderer.transform().localToWorldMatrix();
     const int layer = renderer.gameObject().layer();
     if (!added && t.mesh == &mesh && t.model == model && t.layer == layer &&
-        t.castShadows == renderer.castShadows && SameLook(t.material, renderer.material)) {
+        t.castShadows == renderer.castShadows && t.receiveShadows == renderer.receiveShadows &&
+        SameLook(t.material, renderer.material)) {
         return false;
     }
     Leave(t);  // out of the batch it was merged into, before its key moves on
@@ -365,13 +382,14 @@ bool RenderPlan::Observe(MeshRenderer& renderer, const Mesh& mesh, Tracked& t, b
     t.model = model;
     t.layer = layer;
     t.castShadows = renderer.castShadows;
+    t.receiveShadows = renderer.receiveShadows;
     t.material = renderer.material;
     const Sphere bounds = WorldSphere(mesh, model);
     t.center = bounds.center;
     t.radius = bounds.radius;
     // Cells are centred on the origin, where a track's middle line runs.
-    t.key = {CellOf(bounds.center.x), CellOf(bounds.center.z), layer, t.material.lit,
-             t.castShadows};
+    t.key = {CellOf(bounds.center.x), CellOf(bounds.center.z), layer,
+             t.material.lit,          t.castShadows,           t.receiveShadows};
     return true;
 }
 
@@ -424,6 +442,7 @@ void RenderPlan::Rebuild(const BatchKey& key) {
     batch.layer = key.layer;
     batch.lit = key.lit;
     batch.castShadows = key.castShadows;
+    batch.receiveShadows = key.receiveShadows;
     batch.meshes = static_cast<int>(_members.size());
     batch.revision = _revision;
     for (Tracked* t : _members) {

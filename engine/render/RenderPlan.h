@@ -32,6 +32,7 @@ struct StaticBatch {
     int layer = 0;
     bool lit = true;
     bool castShadows = true;
+    bool receiveShadows = true;
     int meshes = 0;         // renderers merged into it
     uint64_t revision = 0;  // new with every rebuild: a copy made of an older one is stale
 };
@@ -47,6 +48,11 @@ struct DrawItem {
 
     int meshCount() const { return batch != nullptr ? batch->meshes : 1; }
 };
+
+// How an item's pixels are lit; each shading is a program of its own in a GL back end, so
+// items of different shadings never share a draw call.
+enum class Shading { Unlit, Lit, Water, LitUnshadowed };
+Shading ShadingOf(const DrawItem& item);
 
 // Items of one list that one draw call draws: a single item, or copies of one mesh with one
 // shading drawn instanced, each at its own place in its own colour.
@@ -138,6 +144,7 @@ private:
         int layer = 0;
         bool lit = true;
         bool castShadows = true;
+        bool receiveShadows = true;
         auto operator<=>(const BatchKey&) const = default;
     };
     // What the plan last saw of one renderer.
@@ -146,6 +153,7 @@ private:
         Mat4 model{1.0F};
         Material material;
         bool castShadows = true;
+        bool receiveShadows = true;
         int layer = 0;
         Vec3 center{0.0F};  // the world bounds as a sphere
         float radius = 0.0F;
@@ -158,7 +166,7 @@ private:
     // What copies must share to be drawn by one call.
     struct RunKey {
         const Mesh* mesh = nullptr;
-        int shading = 0;
+        Shading shading = Shading::Unlit;
         bool mirrored = false;
         bool operator==(const RunKey&) const = default;
     };

@@ -144,9 +144,16 @@ TEST(LevelLayoutTest, EveryCoursePieceIsDrawnAndTheBotWearsItsOwnColour) {
         }
         ++drawn;
     };
+    int poolFloors = 0;
     for (const auto& ground : Child(track, "Ground")["children"]) {
         expectDrawnAtColliderSize(ground);
+        // A pool's floor is seen through the water, whose surface shows the shadows already.
+        const bool poolFloor = ground["name"].get<std::string>().starts_with("PoolFloor");
+        poolFloors += poolFloor ? 1 : 0;
+        EXPECT_EQ(FindComponent(ground, "MeshRenderer")->value("receiveShadows", true), !poolFloor)
+            << ground["name"];
     }
+    EXPECT_EQ(poolFloors, 1);
     for (const auto& water : Child(track, "Water")["children"]) {
         ExpectDrawnAsTheOutsideOfItsVolume(water);
         EXPECT_GT(FindComponent(Child(water, "Surface"), "MeshFilter")->value("segments", 0), 1)

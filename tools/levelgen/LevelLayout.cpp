@@ -247,11 +247,19 @@ private:
                     {"components", Json::array({collider})}};
     }
 
-    void Ground(const std::string& name, float z0, float z1, float top, const char* colour) {
+    // Whether a ground piece shows the sun's shadows: not under water, whose surface shows them.
+    enum class Shadows { Shown, OnTheWaterAbove };
+
+    void Ground(const std::string& name, float z0, float z1, float top, const char* colour,
+                Shadows shadows = Shadows::Shown) {
         Json ground = Box(name, "Ground", 0.0F, top - kGroundThickness / 2.0F, (z0 + z1) / 2.0F,
                           2.0F * kHalfWidth, kGroundThickness, z1 - z0, false);
+        Json renderer = MeshRenderer(colour);
+        if (shadows == Shadows::OnTheWaterAbove) {
+            renderer["receiveShadows"] = false;
+        }
         AddLook(ground, MeshFilter("Box", Vec(2.0F * kHalfWidth, kGroundThickness, z1 - z0)),
-                MeshRenderer(colour));
+                std::move(renderer));
         _ground.push_back(std::move(ground));
     }
 
@@ -394,7 +402,7 @@ private:
         const float rampLength = rise / kRampSlope;
         const float rampStart = _z + s.length;
         const float rampEnd = rampStart + rampLength;
-        Ground("PoolFloor" + n, _z, rampEnd, floor, kSand);
+        Ground("PoolFloor" + n, _z, rampEnd, floor, kSand, Shadows::OnTheWaterAbove);
 
         Ramp("Ramp" + n, rampStart, floor, _h, kSand);
 

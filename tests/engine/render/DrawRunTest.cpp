@@ -23,7 +23,16 @@ namespace {
 using Runs = std::vector<std::vector<std::string>>;  // the names in each run, in drawing order
 
 // How an object of a case looks: its shape and material.
-enum class Look { LitBox, UnlitBox, LitCylinder, GlassBox, GlassCylinder, WaterBox, MirroredWater };
+enum class Look {
+    LitBox,
+    UnlitBox,
+    UnshadowedBox,
+    LitCylinder,
+    GlassBox,
+    GlassCylinder,
+    WaterBox,
+    MirroredWater
+};
 
 struct Placed {
     std::string name;
@@ -59,6 +68,7 @@ protected:
         auto& r = o.AddComponent<MeshRenderer>();
         r.material.color = {p.z / 40.0F, 0.5F, 0.2F, 0.5F};  // every copy a colour of its own
         r.material.lit = p.look != Look::UnlitBox;
+        r.receiveShadows = p.look != Look::UnshadowedBox;
         r.material.transparent = p.look == Look::GlassBox || p.look == Look::GlassCylinder;
         r.material.water = p.look == Look::WaterBox || p.look == Look::MirroredWater;
         if (p.look == Look::MirroredWater) {
@@ -130,6 +140,14 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"AnotherShadingIsAnotherRun",
                 {{"B5", Look::LitBox, 5}, {"U10", Look::UnlitBox, 10}, {"B15", Look::LitBox, 15}},
                 {{"B5", "B15"}, {"U10"}},
+                {}},
+        // Lit with and without the shadows are two programs.
+        RunCase{"ShadowsOrNoneIsAnotherRun",
+                {{"B5", Look::LitBox, 5},
+                 {"N10", Look::UnshadowedBox, 10},
+                 {"B15", Look::LitBox, 15},
+                 {"N20", Look::UnshadowedBox, 20}},
+                {{"B5", "B15"}, {"N10", "N20"}},
                 {}},
         // A cylinder between two glass boxes must blend over the far one and under the near.
         RunCase{"BlendedCopiesShareARunOnlyAsNeighbours",

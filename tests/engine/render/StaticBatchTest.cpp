@@ -101,12 +101,21 @@ TEST_F(StaticBatchTest, WhatCannotShareADrawIsKeptApart) {
     AddBox("NoShadow", {0, 3, 10}).castShadows = false;
     AddBox("OtherLayer", {1, 3, 10}).gameObject().SetLayer(Layers::kWater);
     AddBox("FarCell", {0, 0, 10 + RenderPlan::kBatchCell * 2});
+    AddBox("Unshadowed", {0, 4, 10}).receiveShadows = false;
+    AddBox("Unshadowed2", {1, 4, 10}).receiveShadows = false;
     const CameraPass& pass = Settle();
-    // A and B; the two unlit ones; the rest alone.
-    EXPECT_EQ(Batches(pass.opaque), 2);
-    EXPECT_EQ(pass.opaque.size(), 2U + 3U);
+    // A and B; the two unlit ones; the two that show no shadows; the rest alone.
+    EXPECT_EQ(Batches(pass.opaque), 3);
+    EXPECT_EQ(pass.opaque.size(), 3U + 3U);
     EXPECT_EQ(pass.blended.size(), 2U);
-    EXPECT_EQ(plan.batches().size(), 2U);
+    EXPECT_EQ(plan.batches().size(), 3U);
+    for (const DrawItem& item : pass.opaque) {
+        if (item.batch != nullptr) {
+            EXPECT_EQ(ShadingOf(item), item.batch->receiveShadows
+                                           ? (item.batch->lit ? Shading::Lit : Shading::Unlit)
+                                           : Shading::LitUnshadowed);
+        }
+    }
 
     camera->cullingMask = LayerMask::Of(Layers::kWater);
     const CameraPass& water = Run(1);

@@ -336,6 +336,29 @@ TEST_F(GlSceneTest, AnUnlitMeshShowsItsOwnColourOnEveryFaceAndInShadowMergedOrNo
     expectOwnColour(merged, "after merging");
 }
 
+TEST_F(GlSceneTest, AGroundThatTakesNoShadowsIsSunlitWhereTheBoxWouldShadeItMergedOrNot) {
+    GameObject* ground = world.Find("Ground");
+    ASSERT_NE(ground, nullptr);
+    ground->GetComponent<MeshRenderer>()->receiveShadows = false;
+    // A second one, so that the two merge into a batch of their own, apart from the box's.
+    Add("Slab", MeshShape::Box, {-3, 0.05F, 12}, {1, 0.1F, 1}, {0.6F, 0.6F, 0.6F, 1})
+        .receiveShadows = false;
+    Add("Post", MeshShape::Cylinder, {-2, 0.75F, 8}, {0.6F, 1.5F, 0.6F}, {0.2F, 0.3F, 0.9F, 1});
+    const auto expectNoShadow = [&](const Image& image, const char* when) {
+        const Rgb shaded = image.At(ScreenOf({0.9F, 0.0F, 6.0F}));
+        const Rgb lit = image.At(ScreenOf({-1.5F, 0.0F, 6.0F}));
+        EXPECT_NEAR(shaded.luminance(), lit.luminance(), 4) << when << ": " << shaded;
+        EXPECT_GT(image.At(ScreenOf({0, 1.0F, 6.0F})).r, 180) << when << ": the box keeps its sun";
+    };
+    expectNoShadow(Shoot("gl-scene-unshadowed"), "drawn on its own");
+    for (int i = 0; i < RenderPlan::kStillFrames; ++i) {
+        world.Step(1.0F / 60);
+    }
+    const Image merged = Shoot("gl-scene-unshadowed-merged");
+    EXPECT_EQ(render->drawCallsMade(), 1 + 2 + 2) << "a batch with shadows and one without";
+    expectNoShadow(merged, "after merging");
+}
+
 TEST_F(GlSceneTest, WaterIsSeenThroughTintedAndItsSurfaceMovesWithTime) {
     // A black slab on the ground under one end of the pool.
     Add("Slab", MeshShape::Box, {-2.5F, 0.05F, 9.5F}, {2, 0.1F, 2}, {0, 0, 0, 1});
