@@ -28,11 +28,11 @@ bool DrawsOverUi(const CameraPass& pass) {
 // than anything the shadows outline at a phone's resolution, at a quarter of 2048's fill.
 constexpr int kShadowMapSize = 1024;
 
-// The lit shaders come in three variants, each compiled with only the code it runs: a
+// The lit shaders come in four variants, each compiled with only the code it runs: a
 // software GL runs both sides of a branch for every pixel, so one shader that picked its
 // lighting by a uniform paid for water and shadows on every unlit pixel too. SUNLIT takes the
 // sun, its shadow and the ambient light; WATER adds the moving surface, the sky's reflection
-// and the highlight.
+// and the highlight; UNSHADOWED leaves the shadow out.
 constexpr const char* kLitVertex = R"(
 in vec3 aPosition;
 in vec3 aNormal;
@@ -299,7 +299,10 @@ GlScenePass::GlScenePass()
     glGenVertexArrays(1, &_emptyVao);
     glGenTextures(1, &_shadowMap);
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+    // Sixteen bits split the sun's 180 units of depth (three times the shadow box) into steps
+    // of 3 mm, far under the depth bias; half the bytes of 24 keep more of the map in the cache
+    // of a software GL, which reads nine texels a pixel.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0,
                  GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     // Read as plain depths: the lit shaders fetch and compare the texels themselves.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
