@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeQueries.h"
 #include "engine/physics/StaticTree.h"
+#include "engine/physics/SteppedWorld.h"
 #include "engine/physics/TriggerTracker.h"
 
 namespace engine {
@@ -268,7 +269,7 @@ struct PhysicsServer::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    SteppedWorld world{&dispatcher, &broadphase, &solver, &configuration};
     StaticTree statics;
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
