@@ -702,6 +702,7 @@ int PhysicsServer::simulatedObjectCount() const {
 // ---- membership ---------------------------------------------------------------------------
 
 void PhysicsServer::RegisterCollider(Collider& collider) {
+    ++_stateVersion;
     if (collider._record != nullptr) {
         return;
     }
@@ -721,6 +722,7 @@ void PhysicsServer::RegisterCollider(Collider& collider) {
 }
 
 void PhysicsServer::UnregisterCollider(Collider& collider, bool notify) {
+    ++_stateVersion;
     ColliderRecord* rec = collider._record;
     if (rec == nullptr) {
         return;
@@ -738,6 +740,7 @@ void PhysicsServer::UnregisterCollider(Collider& collider, bool notify) {
 }
 
 void PhysicsServer::RegisterBody(Rigidbody& rigidbody) {
+    ++_stateVersion;
     if (rigidbody._record != nullptr) {
         return;
     }
@@ -774,6 +777,7 @@ void PhysicsServer::RegisterBody(Rigidbody& rigidbody) {
 }
 
 void PhysicsServer::UnregisterBody(Rigidbody& rigidbody, bool notify) {
+    ++_stateVersion;
     BodyRecord* rec = rigidbody._record;
     if (rec == nullptr) {
         return;
@@ -885,6 +889,7 @@ void PhysicsServer::DisconnectJointsOf(const BodyRecord& body) {
 }
 
 void PhysicsServer::TeleportBody(BodyRecord& body, const Vec3& position, const Quat& rotation) {
+    ++_stateVersion;
     const Ops ops{_impl->world, _gravity, _impl->statics};
     ops.Teleport(body, position, rotation);
     Transform& t = body.rigidbody->transform();
@@ -937,6 +942,7 @@ void PhysicsServer::OnFixedStep(World& world) {
 }
 
 void PhysicsServer::SyncTransforms() {
+    ++_stateVersion;
     const Ops ops{_impl->world, _gravity, _impl->statics};
     for (auto& b : _impl->bodies) {
         ops.SyncBody(*b, 0.0F, false);
@@ -952,6 +958,7 @@ void PhysicsServer::Simulate(float dt) {
     if (!(dt > 0.0F)) {
         return;
     }
+    ++_stateVersion;
     const Ops ops{_impl->world, _gravity, _impl->statics};
     for (auto& b : _impl->bodies) {
         ops.SyncBody(*b, dt, true);
