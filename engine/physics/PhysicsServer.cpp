@@ -970,8 +970,23 @@ void PhysicsServer::Simulate(float dt) {
         ops.WriteBack(*b);
         ops.PlaceMembers(*b);
     }
+    ForgetMembersMovedByTheirBodies();
     DetectTriggers();
     _impl->triggers.Commit();
+}
+
+void PhysicsServer::ForgetMembersMovedByTheirBodies() {
+    // Only the bodies' write-backs ran since the last sync. A member's pose is taken relative to
+    // its body from the local fields below it, so a body moving its members leaves nothing for
+    // the next sync to do with them; colliders on no body stay queued.
+    std::erase_if(_impl->syncQueue, [](ColliderRecord* rec) {
+        if (rec->body == nullptr) {
+            return false;
+        }
+        rec->queued = false;
+        rec->watch.changed = false;
+        return true;
+    });
 }
 
 void PhysicsServer::DetectTriggers() {

@@ -128,6 +128,8 @@ private:
     // Takes out the constraints that hold the body, before the body leaves.
     void DisconnectJointsOf(const physics_detail::BodyRecord& body);
     void DetectTriggers();
+    // Takes off the sync queue the members that their bodies' write-backs moved.
+    void ForgetMembersMovedByTheirBodies();
     // Brings every collider's record up to date with its collider (pose, shape, layer).
     void SyncColliders();
     // Places the body (and the transform) at once, velocity kept.
