@@ -19,6 +19,7 @@ struct Scene {
     bool damped = false;      // some bodies lose speed to Bullet's damping
     bool continuous = false;  // one body sweeps for continuous collision
     bool kinematic = false;   // a kinematic body is driven through the others
+    bool rebuilt = false;     // bodies leave and come back, which reorders Bullet's list
     const char* name = "";
 };
 
@@ -32,7 +33,19 @@ public:
           _floorShape(btVector3(20, 0.5F, 20)),
           _boxShape(btVector3(0.5F, 0.5F, 0.5F)) {
         _world.setGravity(btVector3(0, -9.81F, 0));
+        // As the server has them: static objects asleep, boxes updated only for what moves.
+        _world.setForceUpdateAllAabbs(false);
         AddBody(0, btVector3(0, -0.5F, 0), &_floorShape);
+        for (int i = 0; i < 3; ++i) {
+            auto wall = std::make_unique<btCollisionObject>();
+            wall->setCollisionShape(&_boxShape);
+            wall->getWorldTransform().setOrigin(btVector3(-2.0F + 2.0F * i, 0.5F, 3.0F));
+            wall->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            wall->forceActivationState(ISLAND_SLEEPING);
+            _world.addCollisionObject(wall.get(), btBroadphaseProxy::DefaultFilter,
+                                      btBroadphaseProxy::AllFilter);
+            _walls.push_back(std::move(wall));
+        }
         for (int i = 0; i < 6; ++i) {
             btRigidBody& box =
                 AddBody(1, btVector3(0.3F * i, 1.0F + 1.1F * i, 0.2F * i), &_boxShape);
@@ -54,10 +67,14 @@ public:
             pusher.setActivationState(DISABLE_DEACTIVATION);
             _pusher = &pusher;
         }
+        _rebuilt = scene.rebuilt;
     }
     ~Rig() {
         for (auto& body : _bodies) {
             _world.removeRigidBody(body.get());
+        }
+        for (auto& wall : _walls) {
+            _world.removeCollisionObject(wall.get());
         }
     }
     Rig(const Rig&) = delete;
@@ -68,6 +85,15 @@ public:
             btTransform t = _pusher->getWorldTransform();
             t.setOrigin(btVector3(-4.0F + 0.1F * step, 0.5F, 0));
             _pusher->setWorldTransform(t);
+        }
+        if (_rebuilt && step % 40 == 20) {
+            // Out and back in, two at a time: Bullet fills each gap with its last object.
+            for (int i : {2, 4}) {
+                _world.removeRigidBody(_bodies[static_cast<size_t>(i)].get());
+            }
+            for (int i : {4, 2}) {
+                _world.addRigidBody(_bodies[static_cast<size_t>(i)].get());
+            }
         }
         _world.stepSimulation(1.0F / 50.0F, 0, 1.0F / 50.0F);
     }
@@ -110,7 +136,9 @@ private:
     btBoxShape _floorShape;
     btBoxShape _boxShape;
     std::vector<std::unique_ptr<btRigidBody>> _bodies;
+    std::vector<std::unique_ptr<btCollisionObject>> _walls;
     btRigidBody* _pusher = nullptr;
+    bool _rebuilt = false;
 };
 
 class SteppedWorldTest : public testing::TestWithParam<Scene> {};
@@ -132,12 +160,16 @@ TEST_P(SteppedWorldTest, StepsToTheSameBitsAsBulletsOwnWorld) {
     EXPECT_NE(bullet.State(), start);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenes, SteppedWorldTest,
-    testing::Values(Scene{false, false, false, "Plain"}, Scene{true, false, false, "Damped"},
-                    Scene{false, true, false, "Continuous"}, Scene{false, false, true, "Kinematic"},
-                    Scene{true, true, true, "Everything"}),
-    [](const testing::TestParamInfo<Scene>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scenes, SteppedWorldTest,
+                         testing::Values(Scene{false, false, false, false, "Plain"},
+                                         Scene{true, false, false, false, "Damped"},
+                                         Scene{false, true, false, false, "Continuous"},
+                                         Scene{false, false, true, false, "Kinematic"},
+                                         Scene{false, false, false, true, "Rebuilt"},
+                                         Scene{true, true, true, true, "Everything"}),
+                         [](const testing::TestParamInfo<Scene>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace engine::test
