@@ -24,6 +24,7 @@ public:
         _boxStack.resize(kBoxStack);
         _rayStack.reserve(128);
         for (Neighbourhood& n : _neighbourhoods) {
+            n.fat = btDbvtVolume::FromMM(btVector3(0, 0, 0), btVector3(0, 0, 0));
             n.leaves.reserve(kNeighbourhoodLeaves);
         }
     }
@@ -179,10 +180,9 @@ private:
     // The leaves of the trees in trees whose boxes meet fat, in walk order, as of version.
     struct Neighbourhood {
         btDbvtVolume fat;
-        uint64_t trees = 0;
+        uint64_t trees = 0;  // none: a slot never filled serves no search
         uint64_t version = 0;
         uint64_t lastUse = 0;
-        bool known = false;
         std::vector<const btDbvtNode*> leaves;
     };
 
@@ -197,12 +197,14 @@ private:
 
     const Neighbourhood& NeighbourhoodOf(const btDbvtVolume& volume, uint64_t trees) {
         ++_uses;
-        Neighbourhood* oldest = &_neighbourhoods[0];
         for (Neighbourhood& n : _neighbourhoods) {
-            if (n.known && n.version == _version && n.trees == trees && Holds(n.fat, volume)) {
+            if (n.trees == trees && n.version == _version && Holds(n.fat, volume)) {
                 n.lastUse = _uses;
                 return n;
             }
+        }
+        Neighbourhood* oldest = &_neighbourhoods[0];
+        for (Neighbourhood& n : _neighbourhoods) {
             if (n.lastUse < oldest->lastUse) {
                 oldest = &n;
             }
@@ -213,7 +215,6 @@ private:
         n.trees = trees;
         n.version = _version;
         n.lastUse = _uses;
-        n.known = true;
         n.leaves.clear();
         auto list = [&](const btDbvtNode* leaf) { n.leaves.push_back(leaf); };
         for (uint64_t bits = trees; bits != 0; bits &= bits - 1) {
