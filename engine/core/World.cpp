@@ -144,15 +144,6 @@ const std::string& World::deviceId() {
     return _deviceId;
 }
 
-void World::Guard(const char* where, const Component* component, const std::function<void()>& fn) {
-    const RunningScope running(*this);
-    try {
-        fn();
-    } catch (...) {
-        ReportCallbackException(where, component);
-    }
-}
-
 void World::Post(std::function<void()> work) {
     _posted.Post(std::move(work));
 }

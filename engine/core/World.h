@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -176,7 +177,17 @@ public:
 
     // Runs a callback guarded the way every engine callback is: an escaping exception is
     // logged with where it came from, and the caller goes on.
-    void Guard(const char* where, const Component* component, const std::function<void()>& fn);
+    // A template, not a std::function: it runs for every component that is created, enabled,
+    // started, disabled or destroyed.
+    template <class Fn>
+    void Guard(const char* where, const Component* component, Fn&& fn) {
+        const RunningScope running(*this);
+        try {
+            fn();
+        } catch (...) {
+            ReportCallbackException(where, component);
+        }
+    }
 
     // Hands work to the thread that steps this world; callable from any thread, as long as
     // the world outlives the call. Work runs once, in post order, in the next frame's posted

@@ -149,18 +149,38 @@ void World::RunStarts() {
     _startQueue.clear();
 }
 
-void World::RunHook(std::vector<Component*>& list, void (Component::*hook)(), const char* where) {
+namespace {
+
+// One pass of a per-frame hook over its list. The hook comes in as a call of its own (not a
+// pointer to a member): every entry of every list costs a test of the pointer otherwise.
+template <class Runs, class Call>
+void RunEach(std::vector<Component*>& list, const char* where, Runs runs, Call call) {
     const size_t count = list.size();  // components added during the pass wait for next frame
     for (size_t i = 0; i < count && i < list.size(); ++i) {
         Component* c = list[i];
-        if (c == nullptr || !c->_started || !c->_enabledState) {
+        if (c == nullptr || !runs(*c)) {
             continue;
         }
         try {
-            (c->*hook)();
+            call(*c);
         } catch (...) {
             ReportCallbackException(where, c);
         }
+    }
+}
+
+}  // namespace
+
+void World::RunHook(std::vector<Component*>& list, void (Component::*hook)(), const char* where) {
+    auto runs = [](const Component& c) { return c._started && c._enabledState; };
+    if (hook == &Component::OnUpdate) {
+        RunEach(list, where, runs, [](Component& c) { c.OnUpdate(); });
+    } else if (hook == &Component::OnLateUpdate) {
+        RunEach(list, where, runs, [](Component& c) { c.OnLateUpdate(); });
+    } else if (hook == &Component::OnFixedUpdate) {
+        RunEach(list, where, runs, [](Component& c) { c.OnFixedUpdate(); });
+    } else {
+        RunEach(list, where, runs, [hook](Component& c) { (c.*hook)(); });
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeQueries.h"
 #include "engine/physics/StaticTree.h"
+#include "engine/physics/SteppedWorld.h"
 #include "engine/physics/TriggerTracker.h"
 
 namespace engine {
@@ -268,7 +269,7 @@ struct PhysicsServer::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    SteppedWorld world{&dispatcher, &broadphase, &solver, &configuration};
     StaticTree statics;
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
@@ -701,6 +702,7 @@ int PhysicsServer::simulatedObjectCount() const {
 // ---- membership ---------------------------------------------------------------------------
 
 void PhysicsServer::RegisterCollider(Collider& collider) {
+    ++_stateVersion;
     if (collider._record != nullptr) {
         return;
     }
@@ -720,6 +722,7 @@ void PhysicsServer::RegisterCollider(Collider& collider) {
 }
 
 void PhysicsServer::UnregisterCollider(Collider& collider, bool notify) {
+    ++_stateVersion;
     ColliderRecord* rec = collider._record;
     if (rec == nullptr) {
         return;
@@ -737,6 +740,7 @@ void PhysicsServer::UnregisterCollider(Collider& collider, bool notify) {
 }
 
 void PhysicsServer::RegisterBody(Rigidbody& rigidbody) {
+    ++_stateVersion;
     if (rigidbody._record != nullptr) {
         return;
     }
@@ -773,6 +777,7 @@ void PhysicsServer::RegisterBody(Rigidbody& rigidbody) {
 }
 
 void PhysicsServer::UnregisterBody(Rigidbody& rigidbody, bool notify) {
+    ++_stateVersion;
     BodyRecord* rec = rigidbody._record;
     if (rec == nullptr) {
         return;
@@ -884,6 +889,7 @@ void PhysicsServer::DisconnectJointsOf(const BodyRecord& body) {
 }
 
 void PhysicsServer::TeleportBody(BodyRecord& body, const Vec3& position, const Quat& rotation) {
+    ++_stateVersion;
     const Ops ops{_impl->world, _gravity, _impl->statics};
     ops.Teleport(body, position, rotation);
     Transform& t = body.rigidbody->transform();
@@ -936,6 +942,7 @@ void PhysicsServer::OnFixedStep(World& world) {
 }
 
 void PhysicsServer::SyncTransforms() {
+    ++_stateVersion;
     const Ops ops{_impl->world, _gravity, _impl->statics};
     for (auto& b : _impl->bodies) {
         ops.SyncBody(*b, 0.0F, false);
@@ -951,6 +958,7 @@ void PhysicsServer::Simulate(float dt) {
     if (!(dt > 0.0F)) {
         return;
     }
+    ++_stateVersion;
     const Ops ops{_impl->world, _gravity, _impl->statics};
     for (auto& b : _impl->bodies) {
         ops.SyncBody(*b, dt, true);
@@ -962,8 +970,23 @@ void PhysicsServer::Simulate(float dt) {
         ops.WriteBack(*b);
         ops.PlaceMembers(*b);
     }
+    ForgetMembersMovedByTheirBodies();
     DetectTriggers();
     _impl->triggers.Commit();
+}
+
+void PhysicsServer::ForgetMembersMovedByTheirBodies() {
+    // Only the bodies' write-backs ran since the last sync. A member's pose is taken relative to
+    // its body from the local fields below it, so a body moving its members leaves nothing for
+    // the next sync to do with them; colliders on no body stay queued.
+    std::erase_if(_impl->syncQueue, [](ColliderRecord* rec) {
+        if (rec->body == nullptr) {
+            return false;
+        }
+        rec->queued = false;
+        rec->watch.changed = false;
+        return true;
+    });
 }
 
 void PhysicsServer::DetectTriggers() {

@@ -59,7 +59,10 @@ public:
     void SetGravity(const Vec3& gravity);
     // Whether queries with QueryTriggerInteraction::UseGlobal see triggers.
     bool queriesHitTriggers() const { return _queriesHitTriggers; }
-    void SetQueriesHitTriggers(bool hit) { _queriesHitTriggers = hit; }
+    void SetQueriesHitTriggers(bool hit) {
+        _queriesHitTriggers = hit;
+        ++_stateVersion;
+    }
 
     // Which layers collide (all by default). For a compound body, the rigid body's own layer
     // decides its solid contacts; triggers always go by each collider's layer.
@@ -94,6 +97,12 @@ public:
         LayerMask mask = kDefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
 
+    // Changes whenever a query may answer differently: each step and sync, a body placed by
+    // hand, a collider or body joining or leaving, the default for triggers changing. Queries
+    // also read each object's layer as it is now, which World::layerChanges() follows. While
+    // both stand still and a query's own arguments are the same, its answer is too.
+    uint64_t stateVersion() const { return _stateVersion; }
+
     int colliderCount() const;
     int bodyCount() const;
     // The objects in Bullet's own world: rigid bodies and static solid colliders.
@@ -119,6 +128,8 @@ private:
     // Takes out the constraints that hold the body, before the body leaves.
     void DisconnectJointsOf(const physics_detail::BodyRecord& body);
     void DetectTriggers();
+    // Takes off the sync queue the members that their bodies' write-backs moved.
+    void ForgetMembersMovedByTheirBodies();
     // Brings every collider's record up to date with its collider (pose, shape, layer).
     void SyncColliders();
     // Places the body (and the transform) at once, velocity kept.
@@ -130,6 +141,7 @@ private:
     // The world's layer changes when the records were last checked against their layers.
     uint64_t _layerChangesSeen = 0;
     bool _layersChecked = false;
+    uint64_t _stateVersion = 0;
     std::array<uint32_t, Layers::kCount> _layerCollides{};
 };
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Bounds.h"
@@ -22,6 +23,10 @@ public:
     StaticTree() {
         _boxStack.resize(kBoxStack);
         _rayStack.reserve(128);
+        for (Neighbourhood& n : _neighbourhoods) {
+            n.fat = btDbvtVolume::FromMM(btVector3(0, 0, 0), btVector3(0, 0, 0));
+            n.leaves.reserve(kNeighbourhoodLeaves);
+        }
     }
     StaticTree(const StaticTree&) = delete;
     StaticTree& operator=(const StaticTree&) = delete;
@@ -39,6 +44,7 @@ public:
         l.unbalanced = true;
         _unbalanced = true;
         _occupied |= uint64_t{1} << tree;
+        ++_version;
     }
     void Remove(ColliderRecord& rec) {
         if (rec.leaf != nullptr) {
@@ -48,6 +54,7 @@ public:
             if (l.tree.m_root == nullptr) {
                 _occupied &= ~(uint64_t{1} << rec.treeLayer);
             }
+            ++_version;
         }
     }
     // The record's shape moved: its box follows (re-linked in place, nothing allocated).
@@ -55,6 +62,7 @@ public:
         if (rec.leaf != nullptr) {
             btDbvtVolume volume = VolumeOf(rec.world);
             _layers[static_cast<size_t>(rec.treeLayer)].tree.update(rec.leaf, volume);
+            ++_version;
         }
     }
     // Whether the record is filed under the layer its object is on now; a record whose
@@ -74,6 +82,7 @@ public:
             }
         }
         _unbalanced = false;
+        ++_version;  // the leaves are in a new order
     }
     int size() const {
         int n = 0;
@@ -83,13 +92,23 @@ public:
         return n;
     }
 
-    // fn(ColliderRecord&) for every record of kinds on a layer of mask whose box meets box.
+    // fn(ColliderRecord&) for every record of kinds on a layer of mask whose box meets box, in
+    // the order a walk of the trees finds them.
+    //
+    // The same places are asked about step after step (each racer's probes and trigger pass),
+    // each a little further on: a walk for a box grown by a margin lists the leaves of a
+    // neighbourhood once, and while the trees stay as they were, a box inside it needs only
+    // those leaves. A tree's box holds the boxes below it, so a walk reaches exactly the
+    // leaves whose boxes meet the box asked for, and it reaches them in the trees' one fixed
+    // order, whatever the box: the neighbourhood's leaves that meet the box are the walk's.
     template <class Fn>
     void ForEachIn(const Bounds& box, uint32_t mask, uint32_t kinds, Fn&& fn) {
         const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(box.min()), ToBt(box.max()));
-        for (uint64_t bits = Trees(mask, kinds); bits != 0; bits &= bits - 1) {
-            const btDbvt& tree = _layers[static_cast<size_t>(std::countr_zero(bits))].tree;
-            EachInTree(tree.m_root, volume, fn);
+        const Neighbourhood& around = NeighbourhoodOf(volume, Trees(mask, kinds));
+        for (const btDbvtNode* leaf : around.leaves) {
+            if (Intersect(leaf->volume, volume)) {
+                fn(*static_cast<ColliderRecord*>(leaf->data));
+            }
         }
     }
 
@@ -158,6 +177,53 @@ public:
     }
 
 private:
+    // The leaves of the trees in trees whose boxes meet fat, in walk order, as of version.
+    struct Neighbourhood {
+        btDbvtVolume fat;
+        uint64_t trees = 0;  // none: a slot never filled serves no search
+        uint64_t version = 0;
+        uint64_t lastUse = 0;
+        std::vector<const btDbvtNode*> leaves;
+    };
+
+    static bool Holds(const btDbvtVolume& outer, const btDbvtVolume& inner) {
+        const btVector3& lo = outer.Mins();
+        const btVector3& hi = outer.Maxs();
+        const btVector3& a = inner.Mins();
+        const btVector3& b = inner.Maxs();
+        return lo.x() <= a.x() && lo.y() <= a.y() && lo.z() <= a.z() && b.x() <= hi.x() &&
+               b.y() <= hi.y() && b.z() <= hi.z();
+    }
+
+    const Neighbourhood& NeighbourhoodOf(const btDbvtVolume& volume, uint64_t trees) {
+        ++_uses;
+        for (Neighbourhood& n : _neighbourhoods) {
+            if (n.trees == trees && n.version == _version && Holds(n.fat, volume)) {
+                n.lastUse = _uses;
+                return n;
+            }
+        }
+        Neighbourhood* oldest = &_neighbourhoods[0];
+        for (Neighbourhood& n : _neighbourhoods) {
+            if (n.lastUse < oldest->lastUse) {
+                oldest = &n;
+            }
+        }
+        Neighbourhood& n = *oldest;
+        n.fat = volume;
+        n.fat.Expand(btVector3(kNeighbourhoodMargin, kNeighbourhoodMargin, kNeighbourhoodMargin));
+        n.trees = trees;
+        n.version = _version;
+        n.lastUse = _uses;
+        n.leaves.clear();
+        auto list = [&](const btDbvtNode* leaf) { n.leaves.push_back(leaf); };
+        for (uint64_t bits = trees; bits != 0; bits &= bits - 1) {
+            const btDbvt& tree = _layers[static_cast<size_t>(std::countr_zero(bits))].tree;
+            EachInTree(tree.m_root, n.fat, list);
+        }
+        return n;
+    }
+
     // The walk of btDbvt::collideTVNoStackAlloc (the same box test and the same order, so the
     // same leaves one after the other), with the leaf's work called directly.
     template <class Fn>
@@ -176,7 +242,7 @@ private:
                 continue;
             }
             if (node->isleaf()) {
-                fn(*static_cast<ColliderRecord*>(node->data));
+                fn(node);
                 continue;
             }
             if (depth + 2 > _boxStack.size()) {
@@ -220,6 +286,11 @@ private:
     }
 
     static constexpr int kRayStack = 128;
+    // How far a neighbourhood reaches beyond the box it was listed for: a racer crosses it in
+    // a few steps, and what it holds stays a handful of leaves.
+    static constexpr float kNeighbourhoodMargin = 3.0F;
+    static constexpr size_t kNeighbourhoods = 8;
+    static constexpr size_t kNeighbourhoodLeaves = 128;  // room enough that a race allocates none
     static constexpr int kBoxStack = 64;
 
     // Below this many leaves a subtree is built bottom-up, which is quadratic: kept small so
@@ -263,6 +334,10 @@ private:
     }
 
     std::array<Layer, 64> _layers;
+    // Goes up with every change to a tree: neighbourhoods listed before it are stale.
+    uint64_t _version = 0;
+    uint64_t _uses = 0;
+    std::array<Neighbourhood, kNeighbourhoods> _neighbourhoods;
     uint64_t _occupied = 0;    // the trees with a record
     bool _unbalanced = false;  // some layer's tree has had insertions
     btNodeStack _boxStack;

@@ -354,7 +354,9 @@ void TweenServer::Advance(UpdateType phase, float scaledDelta, float unscaledDel
     const size_t count = _playing.size();
     for (size_t i = 0; i < count; ++i) {
         Core* core = _playing[i];
-        if (core == nullptr || core->killed || core->parent != nullptr || core->update != phase) {
+        // Paused and finished tweens kept for a replay are passed over here, not in a call.
+        if (core == nullptr || core->killed || !core->playing || core->parent != nullptr ||
+            core->update != phase) {
             continue;
         }
         Advance(*core, core->unscaled ? unscaledDelta : scaledDelta);

@@ -36,6 +36,12 @@ void CharacterAutoSwitch::OnTriggerEnter(engine::Collider& other) {
 }
 
 void CharacterAutoSwitch::OnUpdate() {
+    if (!_pending.empty()) {
+        SwitchThoseDue();
+    }
+}
+
+void CharacterAutoSwitch::SwitchThoseDue() {
     const engine::Time& t = time();
     // In entry order; a switch may reach into other zones, so the list is walked by index.
     for (size_t i = 0; i < _pending.size();) {

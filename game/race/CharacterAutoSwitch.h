@@ -41,6 +41,10 @@ private:
         int64_t enteredFrame = 0;
     };
 
+    // The switches that are due, in entry order. Kept out of line: every zone is asked every
+    // frame, and most have no one waiting.
+    [[gnu::noinline]] void SwitchThoseDue();
+
     CharacterAction _switchAction = CharacterAction::Running;
     float _switchDelay = 0.0F;
     // Kept in a list of the zone's own, not in routines: a switch must not cost an allocation.

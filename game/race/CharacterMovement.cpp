@@ -112,7 +112,9 @@ void CharacterMovement::OnLateUpdate() {
     if (!_moving) {
         return;
     }
-    Probe();
+    if (_physics != nullptr) {
+        ProbeAt(transform().position(), true);
+    }
     ApplyVelocity(time().deltaTime);
 }
 
@@ -120,8 +122,16 @@ void CharacterMovement::Probe() {
     if (_physics == nullptr) {
         return;
     }
+    ProbeAt(transform().position(), false);
+}
+
+CharacterMovement::QueryKey CharacterMovement::KeyAt(const Vec3& p) const {
+    return {p, _physics->stateVersion(), world().layerChanges(), _groundMask.value,
+            _waterMask.value};
+}
+
+void CharacterMovement::Query(const Vec3& p) {
     constexpr auto kSolidOnly = engine::QueryTriggerInteraction::Ignore;
-    const Vec3 p = transform().position();
     const Vec3 u = p + engine::kUp;
     // The four rays start within a step of each other: one search of the ground serves them.
     const std::array<engine::Ray, 4> rays{{{u, kDown, kGroundRay},
@@ -136,10 +146,20 @@ void CharacterMovement::Probe() {
     _probe.isCanFlyForward = !hits[3];
 
     // Water volumes are triggers, so this query sees triggers whatever the server's default.
-    const int found =
+    _waterFound =
         _physics->OverlapSphereNonAlloc(p, kWaterProbeRadius, _waterCheckResults.data(),
                                         static_cast<int>(_waterCheckResults.size()), _waterMask,
                                         engine::QueryTriggerInteraction::Collide);
+}
+
+void CharacterMovement::ProbeAt(const Vec3& p, bool reuse) {
+    const QueryKey key = KeyAt(p);
+    if (!reuse || !_queriedOnce || key != _queried) {
+        Query(p);
+        _queried = key;
+        _queriedOnce = true;
+    }
+    const int found = _waterFound;
     if (found > 0) {
         _waterCollider = _waterCheckResults[0];
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -25,7 +26,9 @@ class CharacterView;
 
 // Moves a racer by its action. After every frame's updates, while moving, it probes the ground
 // and water around the racer (four rays and one small overlap, allocating nothing) and sets
-// the rigid body's velocity by the action's rule. A swimmer at the shore dives in.
+// the rigid body's velocity by the action's rule. A swimmer at the shore dives in. A frame
+// with no physics step since the last probe, the racer where it was, asks the physics nothing
+// new: the last answers stand.
 class CharacterMovement : public engine::Component {
 public:
     // Entering (true) or leaving water, with the point of the water's surface it crossed.
@@ -66,6 +69,20 @@ public:
     engine::Rigidbody* rigidbody() const { return _rigidbody.get(); }
 
 private:
+    // What the probe's queries answer from; while it is the same, so are their answers.
+    struct QueryKey {
+        engine::Vec3 position{0.0F};
+        uint64_t physicsVersion = 0;
+        uint64_t layerChanges = 0;
+        uint32_t groundMask = 0;
+        uint32_t waterMask = 0;
+        bool operator==(const QueryKey&) const = default;
+    };
+
+    // reuse: keep the queries' last answers when nothing they read has changed.
+    void ProbeAt(const engine::Vec3& p, bool reuse);
+    void Query(const engine::Vec3& p);
+    QueryKey KeyAt(const engine::Vec3& p) const;
     void StartDive();
 
     float _speed = 10.0F;
@@ -90,6 +107,9 @@ private:
     engine::Vec3 _swimVectorForward{0.0F, 0.0F, 1.0F};
     // One slot on purpose: a second water volume overlapping the first is not needed.
     std::array<engine::Collider*, 1> _waterCheckResults{};
+    int _waterFound = 0;
+    QueryKey _queried;
+    bool _queriedOnce = false;
     engine::Ref<engine::Collider> _waterCollider;  // the buffer's entry, watched for destruction
     engine::Tween _divingTweener;
     engine::Tween _stopTweener;

@@ -39,6 +39,12 @@ void Fan::OnTriggerExit(engine::Collider& other) {
 }
 
 void Fan::OnFixedUpdate() {
+    if (!_objectsInZone.empty()) {
+        LiftThoseInZone();
+    }
+}
+
+void Fan::LiftThoseInZone() {
     const float lift = _fanPower * time().fixedDeltaTime;
     for (const engine::Ref<Character>& racer : _objectsInZone) {
         if (!racer || racer->GetAction() != CharacterAction::Flying) {

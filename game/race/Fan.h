@@ -30,6 +30,9 @@ public:
     const std::vector<engine::Ref<Character>>& objectsInZone() const { return _objectsInZone; }
 
 private:
+    // Kept out of line: every fan is asked every step, and most have no one inside.
+    [[gnu::noinline]] void LiftThoseInZone();
+
     float _fanPower = 5.0F;
     std::vector<engine::Ref<Character>> _objectsInZone;
 };

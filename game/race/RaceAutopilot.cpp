@@ -29,6 +29,7 @@ static_assert(kLookStep == 0.5F, "RaceAutopilot::kLooks counts looks half a unit
 void RaceAutopilot::OnCreate() {
     _character = GetComponent<Character>();
     _movement = GetComponent<CharacterMovement>();
+    _physics = world().GetServer<engine::PhysicsServer>();
 }
 
 void RaceAutopilot::OnUpdate() {
@@ -76,23 +77,33 @@ RaceAutopilot::Ahead RaceAutopilot::NoGroundAt(const engine::PhysicsServer& phys
 }
 
 RaceAutopilot::Ahead RaceAutopilot::FirstChangeAhead() const {
-    auto* physics = world().GetServer<engine::PhysicsServer>();
-    if (physics == nullptr || _movement == nullptr) {
+    if (_physics == nullptr || _movement == nullptr) {
         return Ahead::Ground;
     }
-    // Every look for ground in one query; water is looked for only where the ground ends.
     const engine::Vec3 p = transform().position();
+    const LookAheadMemo from{p, _physics->stateVersion(), world().layerChanges(),
+                             _movement->groundMask().value, _movement->waterMask().value};
+    if (_lookedFrom != from) {
+        _lookedAhead = LookAhead(*_physics, p);
+        _lookedFrom = from;
+    }
+    return _lookedAhead;
+}
+
+RaceAutopilot::Ahead RaceAutopilot::LookAhead(const engine::PhysicsServer& physics,
+                                              const engine::Vec3& p) const {
+    // Every look for ground in one query; water is looked for only where the ground ends.
     std::array<engine::Ray, kLooks> rays{};
     size_t count = 0;
     for (float d = kLookStep; d <= kLookAhead + 1e-3F && count < kLooks; d += kLookStep) {
         rays[count++] = engine::Ray{LookFrom(p, d), kDown, kGroundReach};
     }
     std::array<bool, kLooks> ground{};
-    physics->RaycastEach(std::span(rays.data(), count), _movement->groundMask(),
-                         std::span(ground.data(), count), engine::QueryTriggerInteraction::Ignore);
+    physics.RaycastEach(std::span(rays.data(), count), _movement->groundMask(),
+                        std::span(ground.data(), count), engine::QueryTriggerInteraction::Ignore);
     for (size_t i = 0; i < count; ++i) {
         if (!ground[i]) {
-            return NoGroundAt(*physics, rays[i].origin);
+            return NoGroundAt(physics, rays[i].origin);
         }
     }
     return Ahead::Ground;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Component.h"
@@ -63,9 +64,24 @@ private:
     std::optional<CharacterAction> ChooseFor(CharacterAction current) const;
     // The first terrain other than ground within the look-ahead, or ground.
     Ahead FirstChangeAhead() const;
+    Ahead LookAhead(const engine::PhysicsServer& physics, const engine::Vec3& p) const;
+
+    // What a look-ahead answered and what it looked from: on a frame with no physics step
+    // and the racer where it was, the answer stands.
+    struct LookAheadMemo {
+        engine::Vec3 position{0.0F};
+        uint64_t physicsVersion = 0;
+        uint64_t layerChanges = 0;
+        uint32_t groundMask = 0;
+        uint32_t waterMask = 0;
+        bool operator==(const LookAheadMemo&) const = default;
+    };
 
     Character* _character = nullptr;
     CharacterMovement* _movement = nullptr;
+    engine::PhysicsServer* _physics = nullptr;
+    mutable std::optional<LookAheadMemo> _lookedFrom;
+    mutable Ahead _lookedAhead = Ahead::Ground;
     bool _driving = true;
     float _reactionDelay = 0.0F;
     // The late player's state: the switch it wants and since when, and since when it stands.

@@ -154,6 +154,74 @@ TEST_F(RaycastTest, RaycastEachAnswersAsOneRaycastPerRay) {
     }
 }
 
+// A racer's queries walk on along a row of tiles, asked again and again a little further on
+// and again where they were, while tiles go, come and move under them: every answer is the
+// level's as it stands.
+TEST_F(PhysicsFixture, QueriesMovingAlongFollowTheLevelAsItChanges) {
+    // Tiles one unit long with gaps of one between them: tile k covers z in [2k - 0.5, 2k + 0.5].
+    // Every fifth tile waits switched off, to come in under a query.
+    std::vector<BoxCollider*> tiles;
+    std::vector<bool> present;
+    std::vector<float> tileZ;
+    for (int k = 0; k < 40; ++k) {
+        tiles.push_back(&Box("Tile", {0, -0.5F, 2.0F * k}, {1, 1, 1}, kGround));
+        tileZ.push_back(2.0F * static_cast<float>(k));
+        present.push_back(k % 5 != 2);
+        tiles.back()->gameObject().SetActive(present.back());
+    }
+    Steps(1);
+    auto tileUnder = [&](float z) {
+        for (size_t k = 0; k < tiles.size(); ++k) {
+            if (present[k] && std::abs(z - tileZ[k]) < 0.5F) {
+                return static_cast<int>(k);
+            }
+        }
+        return -1;
+    };
+    auto expectLevel = [&](float z) {
+        const std::array<engine::Ray, 1> ray{{{{0, 1, z}, {0, -1, 0}, 1.5F}}};
+        std::array<bool, 1> hit{};
+        physics.RaycastEach(ray, kGroundMask, hit);
+        std::array<Collider*, 2> found{};
+        const int count =
+            physics.OverlapSphereNonAlloc({0, -0.5F, z}, 0.2F, found.data(), 2, kGroundMask);
+        const int under = tileUnder(z);
+        EXPECT_EQ(hit[0], under >= 0);
+        ASSERT_EQ(count, under >= 0 ? 1 : 0);
+        if (under >= 0) {
+            EXPECT_EQ(found[0], tiles[static_cast<size_t>(under)]);
+        }
+    };
+    // Changes right where the queries are: the tile below goes, a waiting tile comes in, the
+    // tile below moves off into the gap ahead.
+    auto change = [&](float z) {
+        const int k = static_cast<int>(z) / 2;
+        const size_t tile = static_cast<size_t>(k);
+        if (static_cast<int>(z) % 2 != 0 || std::abs(tileZ[tile] - z) > 0.0F) {
+            return;
+        }
+        if (!present[tile]) {
+            tiles[tile]->gameObject().SetActive(true);
+            present[tile] = true;
+        } else if (k % 5 == 0) {
+            tiles[tile]->gameObject().SetActive(false);
+            present[tile] = false;
+        } else if (k % 5 == 4) {
+            tileZ[tile] += 1.0F;
+            tiles[tile]->transform().SetPosition({0, -0.5F, tileZ[tile]});
+            physics.SyncTransforms();
+        }
+    };
+    for (int step = 0; step < 80; ++step) {
+        // Over tile centres and gap centres in turn, never at an edge.
+        const float z = static_cast<float>(step);
+        SCOPED_TRACE(z);
+        expectLevel(z);
+        change(z);
+        expectLevel(z);
+    }
+}
+
 TEST_F(PhysicsFixture, RayOnARotatedBoxReportsTheFaceNormal) {
     BoxCollider& box = Box("Tilted", {0, 0, 0}, {2, 2, 2});
     box.transform().SetRotation(engine::EulerDegrees({0, 45, 0}));

@@ -182,6 +182,37 @@ TEST_F(TriggerTest, CallbacksMayDeactivateOrThrowWithoutBreakingDispatch) {
     EXPECT_EQ(zoneLog.entries.size(), 2U);
 }
 
+// Lifts the object it is given when the zone it sits on is entered.
+class Lifter : public engine::Component {
+public:
+    GameObject* target = nullptr;
+    void OnTriggerEnter(Collider&) override {
+        if (target != nullptr) {
+            target->transform().SetLocalPosition({0, 10, 0});
+        }
+    }
+};
+
+// A step's own moves of a body's members need no sync; a member moved by game code in the
+// same step, here from a trigger message, still does.
+TEST_F(TriggerTest, AMemberMovedOnItsBodyByATriggerMessageIsWhereItWasPutAtTheNextStep) {
+    GameObject& sensor = world.CreateGameObject("Sensor", &ball.transform());
+    sensor.SetActive(false);
+    sensor.AddComponent<SphereCollider>().SetRadius(0.2F);
+    sensor.SetActive(true);
+    zone.gameObject().AddComponent<Lifter>().target = &sensor;
+    Launch();
+    RunTo(4.0F);  // the ball is inside the zone: its message has moved the sensor
+    ASSERT_EQ(zoneLog.enters(), 1);
+    ASSERT_EQ(sensor.transform().localPosition(), Vec3(0, 10, 0));
+    Steps(1);
+    std::array<Collider*, 2> found{};
+    const Vec3 lifted = ball.transform().position() + Vec3(0, 10, 0);
+    const int count = physics.OverlapSphereNonAlloc(lifted, 0.1F, found.data(), 2);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(&found[0]->gameObject(), &sensor);
+}
+
 TEST_F(PhysicsFixture, StaticCollidersNeverTriggerEachOther) {
     BoxCollider& zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, 0, true);
     auto& log = zone.gameObject().AddComponent<TriggerLog>();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "RaceTestSupport.h"
+#include "engine/physics/PhysicsServer.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/TypeRegistry.h"
 #include "game/race/Character.h"
@@ -274,6 +275,64 @@ TEST(MovementProbeTest, EachRayReachesExactlyAsFarAsItShould) {
         EXPECT_EQ(movement->probe().isGroundInFront, c.groundInFront);
         EXPECT_EQ(movement->probe().isCanRunForward, c.canRun);
         EXPECT_EQ(movement->probe().isCanFlyForward, c.canFly);
+    }
+}
+
+// A frame with no physics step keeps the probe's last answers only while nothing they were
+// worked out from has changed: each change here, made between two such frames, must show.
+TEST(MovementProbeTest, AFrameWithoutAStepSeesWhatChangedSinceTheLastProbe) {
+    struct Case {
+        const char* what;
+        void (*change)(engine::GameObject& ground, engine::GameObject& racer,
+                       race_test::RaceWorld&);
+        bool onGround, canRun;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](engine::GameObject&, engine::GameObject&, race_test::RaceWorld&) {}, true,
+         true},
+        {"ground switched off",
+         [](engine::GameObject& ground, engine::GameObject&, race_test::RaceWorld&) {
+             ground.SetActive(false);
+         },
+         false, true},
+        {"ground moved to a layer the probe ignores",
+         [](engine::GameObject& ground, engine::GameObject&, race_test::RaceWorld& race) {
+             ground.SetLayer(*race.world().layers().NameToLayer("Default"));
+         },
+         false, true},
+        {"racer placed over the gap by its body",
+         [](engine::GameObject&, engine::GameObject& racer, race_test::RaceWorld&) {
+             racer.GetComponent<engine::Rigidbody>()->SetPosition({0.0F, 0.02F, 40.0F});
+         },
+         false, true},
+        {"racer's transform moved over the gap",
+         [](engine::GameObject&, engine::GameObject& racer, race_test::RaceWorld&) {
+             racer.transform().SetPosition({0.0F, 0.02F, 40.0F});
+         },
+         false, true},
+        {"wall put up ahead",
+         [](engine::GameObject&, engine::GameObject& racer, race_test::RaceWorld& race) {
+             AddBox(race.world(), "Wall", "Ground", racer.transform().position() + Vec3{0, 1, 1.5F},
+                    {8.0F, 1.0F, 0.5F});
+         },
+         true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        race_test::RaceWorld race{race_test::ResourcesRoot()};
+        engine::GameObject& ground = AddGround(race.world(), 0.0F, 30.0F);
+        engine::GameObject& racer = race_test::SpawnRacer(race, {0.0F, 0.02F, 2.0F});
+        auto* movement = racer.GetComponent<game::CharacterMovement>();
+        race.world().Step(1.0F / 60.0F);
+        movement->StartMoving();
+        Simulate(race.world(), 0.1F);
+        ASSERT_TRUE(movement->IsOnGround());
+        c.change(ground, racer, race);
+        const uint64_t physicsBefore = race.physics().stateVersion();
+        race.world().Step(1e-5F);  // too short for a physics step
+        ASSERT_EQ(race.physics().stateVersion(), physicsBefore) << "a physics step ran";
+        EXPECT_EQ(movement->probe().isOnGround, c.onGround);
+        EXPECT_EQ(movement->probe().isCanRunForward, c.canRun);
     }
 }
 
