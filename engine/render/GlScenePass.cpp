@@ -652,11 +652,13 @@ int GlScenePass::DrawShadowMap(const CameraPass& pass) {
             instancedInUse = run.instanced();
             (instancedInUse ? _depthInstanced : _depth)->Use();
         }
+        // A mesh's coarser form casts the same shadow from fewer triangles.
+        const Mesh* form = item.batch == nullptr ? item.mesh->shadowForm : nullptr;
         if (run.instanced()) {
-            DrawInstanced(item, run, instance);
+            DrawInstanced(form != nullptr ? *form : *item.mesh, run, instance);
             continue;
         }
-        const GpuMesh& gpu = GpuOf(item);
+        const GpuMesh& gpu = form != nullptr ? Upload(*form) : GpuOf(item);
         GlProgram::Set(_depthModel, item.model);
         glBindVertexArray(gpu.vao);
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -666,8 +668,8 @@ int GlScenePass::DrawShadowMap(const CameraPass& pass) {
     return static_cast<int>(pass.shadowRuns.size());
 }
 
-void GlScenePass::DrawInstanced(const DrawItem& first, const DrawRun& run, size_t& instance) {
-    GpuMesh& gpu = Upload(*first.mesh);
+void GlScenePass::DrawInstanced(const Mesh& mesh, const DrawRun& run, size_t& instance) {
+    GpuMesh& gpu = Upload(mesh);
     if (gpu.instancedVao == 0) {
         MakeInstancedVao(gpu);
     }
@@ -829,7 +831,7 @@ void GlScenePass::DrawMeshes(const std::vector<DrawItem>& items, const DrawRun& 
         return;
     }
     UseShading(ShadingOf(first), true);
-    DrawInstanced(first, run, instance);
+    DrawInstanced(*first.mesh, run, instance);
 }
 
 }  // namespace engine

@@ -97,7 +97,7 @@ private:
     // A run of items: one item as it is, or copies instanced from instance on, which it
     // moves past them.
     void DrawMeshes(const std::vector<DrawItem>& items, const DrawRun& run, size_t& instance);
-    void DrawInstanced(const DrawItem& first, const DrawRun& run, size_t& instance);
+    void DrawInstanced(const Mesh& mesh, const DrawRun& run, size_t& instance);
     void SetCameraUniforms(const CameraPass& pass, const SkySettings& sky, float time,
                            const Mat4& viewProjection);
     // Makes shading's program current, unless it already is.

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshSource.h"
 
 namespace engine {
 namespace {
@@ -18,10 +18,57 @@ Mesh Moved(Mesh mesh, const Vec3& offset, std::string_view name) {
     return mesh;
 }
 
+// A part as a primitive placed in the part's own space around its joint.
+struct PartForm {
+    MeshSource source;
+    Vec3 offset{0.0F};
+    std::string_view name;
+};
+
+MeshSource RoundedBoxOf(const Vec3& size, float radius, int segments) {
+    MeshSource s;
+    s.shape = MeshShape::RoundedBox;
+    s.size = size;
+    s.radius = radius;
+    s.segments = segments;
+    return s;
+}
+
 // A limb of length and radius hanging from its joint.
-Mesh Limb(float radius, float length, std::string_view name) {
-    return Moved(primitives::Capsule(radius, length, kSegments), {0.0F, -length * 0.5F, 0.0F},
-                 name);
+PartForm Limb(float radius, float length, std::string_view name) {
+    MeshSource s;
+    s.shape = MeshShape::Capsule;
+    s.radius = radius;
+    s.height = length;
+    s.segments = kSegments;
+    return {s, {0.0F, -length * 0.5F, 0.0F}, name};
+}
+
+PartForm FormOf(HumanPart part) {
+    switch (part) {
+        case HumanPart::Hips:
+            return {RoundedBoxOf({0.26F, 0.12F, 0.16F}, 0.04F, 2), {}, "hips"};
+        case HumanPart::Torso:
+            return {RoundedBoxOf({0.30F, 0.28F, 0.17F}, 0.05F, 2), {0.0F, 0.14F, 0.0F}, "torso"};
+        case HumanPart::Head: {
+            MeshSource s;
+            s.shape = MeshShape::Sphere;
+            s.radius = 0.09F;
+            s.segments = 10;
+            return {s, {0.0F, 0.1F, 0.0F}, "head"};
+        }
+        case HumanPart::UpperArm:
+            return Limb(0.045F, 0.2F, "upper arm");
+        case HumanPart::LowerArm:
+            return Limb(0.04F, 0.19F, "lower arm");
+        case HumanPart::UpperLeg:
+            return Limb(0.06F, 0.24F, "upper leg");
+        case HumanPart::LowerLeg:
+            return Limb(0.05F, 0.2F, "lower leg");
+        case HumanPart::Foot:
+            return {RoundedBoxOf({0.08F, 0.04F, 0.14F}, 0.015F, 1), {0.0F, 0.0F, 0.03F}, "foot"};
+    }
+    return {};
 }
 
 constexpr std::array<HumanBone, 13> kBones = {{
@@ -43,27 +90,17 @@ constexpr std::array<HumanBone, 13> kBones = {{
 }  // namespace
 
 Mesh BuildHumanPart(HumanPart part) {
-    switch (part) {
-        case HumanPart::Hips:
-            return Moved(primitives::RoundedBox({0.26F, 0.12F, 0.16F}, 0.04F, 2), {}, "hips");
-        case HumanPart::Torso:
-            return Moved(primitives::RoundedBox({0.30F, 0.28F, 0.17F}, 0.05F, 2),
-                         {0.0F, 0.14F, 0.0F}, "torso");
-        case HumanPart::Head:
-            return Moved(primitives::Sphere(0.09F, 10), {0.0F, 0.1F, 0.0F}, "head");
-        case HumanPart::UpperArm:
-            return Limb(0.045F, 0.2F, "upper arm");
-        case HumanPart::LowerArm:
-            return Limb(0.04F, 0.19F, "lower arm");
-        case HumanPart::UpperLeg:
-            return Limb(0.06F, 0.24F, "upper leg");
-        case HumanPart::LowerLeg:
-            return Limb(0.05F, 0.2F, "lower leg");
-        case HumanPart::Foot:
-            return Moved(primitives::RoundedBox({0.08F, 0.04F, 0.14F}, 0.015F, 1),
-                         {0.0F, 0.0F, 0.03F}, "foot");
+    const PartForm form = FormOf(part);
+    return Moved(BuildPrimitive(form.source), form.offset, form.name);
+}
+
+std::optional<Mesh> BuildHumanPartShadowForm(HumanPart part) {
+    const PartForm form = FormOf(part);
+    std::optional<Mesh> coarse = BuildShadowForm(form.source);
+    if (!coarse) {
+        return std::nullopt;
     }
-    return {};
+    return Moved(std::move(*coarse), form.offset, form.name);
 }
 
 std::span<const HumanBone> HumanFigureBones() {

@@ -31,6 +31,9 @@ struct Mesh {
     // A closed surface whose triangles all wind the one way front faces do: drawn opaque, the
     // faces turned away from the camera lie behind its others and need not be drawn.
     bool closed = false;
+    // The same solid cut into fewer triangles, drawn in its place into the shadow map, where no
+    // outline finer than a shadow texel shows; none: the mesh itself. Owned by the mesh library.
+    const Mesh* shadowForm = nullptr;
 
     size_t vertexCount() const { return positions.size(); }
     size_t triangleCount() const { return indices.size() / 3; }

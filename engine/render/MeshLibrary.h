@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshSource.h"
@@ -25,6 +26,7 @@ private:
     Mesh LoadFile(const MeshSource& source, const Resources* resources) const;
 
     std::map<std::string, std::unique_ptr<Mesh>, std::less<>> _meshes;
+    std::vector<std::unique_ptr<Mesh>> _shadowForms;  // each mesh's coarser form, if it has one
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/MeshSource.h"
 
+#include <cmath>
+#include <numbers>
 #include <sstream>
 
 #include "engine/render/MeshPrimitives.h"
@@ -7,8 +9,40 @@
 namespace engine {
 namespace {
 
+constexpr float kPi = std::numbers::pi_v<float>;
+
 std::ostream& operator<<(std::ostream& out, const Vec3& v) {
     return out << v.x << ',' << v.y << ',' << v.z;
+}
+
+// How far the middle of a patch of a sphere spanning two angles lies from its flat corners.
+float PatchDepth(float radius, float across, float along) {
+    return radius * (1.0F - std::cos(across * 0.5F) * std::cos(along * 0.5F));
+}
+
+// The fewest sectors, even and at least four, that keep a round solid's faces within the
+// tolerance; its caps then take half as many rings per quarter turn.
+int SectorsFor(float radius) {
+    int n = 4;
+    while (n < 64 && PatchDepth(radius, 2.0F * kPi / static_cast<float>(n),
+                                kPi / static_cast<float>(n)) > kShadowFormTolerance) {
+        n += 2;
+    }
+    return n;
+}
+
+// The fewest steps through a rounded edge's quarter turn that keep its corners within the
+// tolerance.
+int EdgeStepsFor(float radius) {
+    int n = 1;
+    while (n < 16) {
+        const float step = kPi * 0.5F / static_cast<float>(n);
+        if (PatchDepth(radius, step, step) <= kShadowFormTolerance) {
+            break;
+        }
+        ++n;
+    }
+    return n;
 }
 
 }  // namespace
@@ -73,6 +107,44 @@ Mesh BuildPrimitive(const MeshSource& s) {
             break;
     }
     return {};
+}
+
+std::optional<Mesh> BuildShadowForm(const MeshSource& s) {
+    switch (s.shape) {
+        case MeshShape::Sphere:
+        case MeshShape::Capsule:
+        case MeshShape::Cylinder: {
+            const int sectors = SectorsFor(s.radius);
+            if (sectors >= s.segments) {
+                return std::nullopt;
+            }
+            MeshSource coarse = s;
+            coarse.segments = sectors;
+            return BuildPrimitive(coarse);
+        }
+        case MeshShape::RoundedBox: {
+            const int steps = EdgeStepsFor(s.radius);
+            if (steps >= s.segments) {
+                return std::nullopt;
+            }
+            MeshSource coarse = s;
+            coarse.segments = steps;
+            return BuildPrimitive(coarse);
+        }
+        case MeshShape::Plane:
+            if (s.segments <= 1) {
+                return std::nullopt;
+            }
+            return primitives::Plane(s.size, 1);
+        case MeshShape::HumanPart:
+            return BuildHumanPartShadowForm(s.part);
+        case MeshShape::None:
+        case MeshShape::Box:
+        case MeshShape::Ramp:
+        case MeshShape::File:
+            break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -41,5 +42,14 @@ struct MeshSource {
 
 // The primitive source describes; an empty mesh for None and File.
 Mesh BuildPrimitive(const MeshSource& source);
+
+// How far a coarser form's faces may stray from the curve they cut: half a shadow texel over
+// the default shadow box (1024 texels over 60 units), whose filter spreads every shadow's
+// outline over two texels.
+constexpr float kShadowFormTolerance = 0.03F;
+
+// The primitive cut into as few pieces as its shadow needs: every curve within
+// kShadowFormTolerance, a flat plane one quad. None where that is the primitive itself.
+std::optional<Mesh> BuildShadowForm(const MeshSource& source);
 
 }  // namespace engine

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,7 +17,9 @@
 #include "engine/render/HumanFigure.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFile.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshSource.h"
 #include "tests/support/TempDir.h"
 
 namespace engine::test {
@@ -217,6 +221,130 @@ TEST(HumanFigureTest, EveryBoneHasAPartMeshAndTheFigureStandsOneUnitTallOnItsOri
     EXPECT_LT(bones[3].joint.x, 0.0F);
     EXPECT_EQ(bones[3].name, "UpperArm.L");
     EXPECT_GT(bones[5].joint.x, 0.0F);
+}
+
+// How far point lies outside the convex solid mesh bounds: the largest distance above the
+// planes of its triangles (zero or less inside).
+float OutsideConvex(const Mesh& mesh, const Vec3& point) {
+    float outside = -1e9F;
+    for (size_t t = 0; t < mesh.indices.size(); t += 3) {
+        const Vec3& a = mesh.positions[mesh.indices[t]];
+        const Vec3 area = glm::cross(mesh.positions[mesh.indices[t + 1]] - a,
+                                     mesh.positions[mesh.indices[t + 2]] - a);
+        if (glm::length(area) < 1e-9F) {
+            continue;  // a sliver at a pole
+        }
+        outside = std::max(outside, glm::dot(point - a, glm::normalize(area)) * FrontWinding());
+    }
+    return outside;
+}
+
+MeshSource SourceOf(MeshShape shape, float radius, int segments, Vec3 size = Vec3(1.0F)) {
+    MeshSource s;
+    s.shape = shape;
+    s.radius = radius;
+    s.segments = segments;
+    s.size = size;
+    s.height = 0.6F;
+    return s;
+}
+
+struct ShadowFormCase {
+    std::string name;
+    MeshSource source;
+    bool coarser;  // whether the shadow has a form of its own
+};
+
+void PrintTo(const ShadowFormCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ShadowFormTest : public ::testing::TestWithParam<ShadowFormCase> {};
+
+// The shadow map sees a solid through texels of about six centimetres: a form whose faces
+// stray less than the tolerance from the mesh casts the same shadow from fewer triangles.
+TEST_P(ShadowFormTest, ACurvedSolidCastsFromFewerTrianglesThatStayWithinTheTolerance) {
+    const ShadowFormCase& c = GetParam();
+    const Mesh full = BuildPrimitive(c.source);
+    const std::optional<Mesh> form = BuildShadowForm(c.source);
+    ASSERT_EQ(form.has_value(), c.coarser);
+    if (!form) {
+        return;
+    }
+    EXPECT_LT(form->triangleCount(), full.triangleCount());
+    EXPECT_EQ(form->closed, full.closed);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(form->bounds.min[axis], full.bounds.min[axis], kShadowFormTolerance);
+        EXPECT_NEAR(form->bounds.max[axis], full.bounds.max[axis], kShadowFormTolerance);
+    }
+    if (!full.closed) {
+        return;
+    }
+    ExpectClosedAndWoundOutwards(*form, c.name + " form");
+    constexpr float kSlack = 1e-4F;
+    float worst = 0.0F;
+    for (const Vec3& p : full.positions) {
+        worst = std::max(worst, OutsideConvex(*form, p));
+    }
+    EXPECT_LE(worst, kShadowFormTolerance + kSlack) << "the mesh stands out of its form";
+    worst = 0.0F;
+    for (const Vec3& p : form->positions) {
+        worst = std::max(worst, OutsideConvex(full, p));
+    }
+    // Only by as much as the mesh's own faces cut inside the curve.
+    EXPECT_LE(worst, kShadowFormTolerance + kSlack) << "the form stands out of the mesh";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShadowFormTest,
+    ::testing::Values(
+        ShadowFormCase{"SmallSphere", SourceOf(MeshShape::Sphere, 0.09F, 10), true},
+        ShadowFormCase{"ThinCapsule", SourceOf(MeshShape::Capsule, 0.05F, 8), true},
+        ShadowFormCase{"Cylinder", SourceOf(MeshShape::Cylinder, 0.2F, 24), true},
+        ShadowFormCase{"RoundedBox", SourceOf(MeshShape::RoundedBox, 0.05F, 3, {0.3F, 0.2F, 0.2F}),
+                       true},
+        ShadowFormCase{"WavyPlane", SourceOf(MeshShape::Plane, 0.0F, 16, {4, 0, 6}), true},
+        // Coarser would show: a big sphere's outline needs every segment it has.
+        ShadowFormCase{"BigSphere", SourceOf(MeshShape::Sphere, 5.0F, 12), false},
+        ShadowFormCase{"FewestSegmentsAlready", SourceOf(MeshShape::Capsule, 0.02F, 4), false},
+        ShadowFormCase{"Box", SourceOf(MeshShape::Box, 0.0F, 12), false},
+        ShadowFormCase{"Ramp", SourceOf(MeshShape::Ramp, 0.0F, 12), false}),
+    [](const ::testing::TestParamInfo<ShadowFormCase>& info) { return info.param.name; });
+
+TEST(HumanFigureTest, EveryPartCastsFromACoarserFormInItsOwnPlace) {
+    for (const HumanBone& bone : HumanFigureBones()) {
+        const Mesh part = BuildHumanPart(bone.part);
+        const std::optional<Mesh> form = BuildHumanPartShadowForm(bone.part);
+        if (!form) {
+            continue;  // already as coarse as its shadow may be
+        }
+        EXPECT_LT(form->triangleCount(), part.triangleCount()) << bone.name;
+        EXPECT_EQ(form->name, part.name);
+        ExpectClosedAndWoundOutwards(*form, std::string(bone.name) + " form");
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(form->bounds.min[axis], part.bounds.min[axis], kShadowFormTolerance)
+                << bone.name;
+            EXPECT_NEAR(form->bounds.max[axis], part.bounds.max[axis], kShadowFormTolerance)
+                << bone.name;
+        }
+    }
+    int coarser = 0;
+    for (const HumanPart part : {HumanPart::Hips, HumanPart::Torso, HumanPart::Head,
+                                 HumanPart::UpperArm, HumanPart::UpperLeg}) {
+        coarser += BuildHumanPartShadowForm(part).has_value() ? 1 : 0;
+    }
+    EXPECT_EQ(coarser, 5) << "the figure's curved parts all have a coarser form";
+}
+
+TEST(MeshLibraryTest, AMeshKeepsItsOneShadowFormAndAFlatBoxHasNone) {
+    MeshLibrary library;
+    const Mesh& sphere = library.Get(SourceOf(MeshShape::Sphere, 0.09F, 10), nullptr);
+    ASSERT_NE(sphere.shadowForm, nullptr);
+    EXPECT_LT(sphere.shadowForm->triangleCount(), sphere.triangleCount());
+    EXPECT_EQ(library.Get(SourceOf(MeshShape::Sphere, 0.09F, 10), nullptr).shadowForm,
+              sphere.shadowForm)
+        << "built once";
+    EXPECT_EQ(library.Get(SourceOf(MeshShape::Box, 0.0F, 12), nullptr).shadowForm, nullptr);
 }
 
 TEST(MeshFileTest, ATriangleFileReadsWithGivenOrComputedUnitNormals) {

@@ -359,6 +359,33 @@ TEST_F(GlSceneTest, AGroundThatTakesNoShadowsIsSunlitWhereTheBoxWouldShadeItMerg
     expectNoShadow(merged, "after merging");
 }
 
+// Small round meshes cast from a coarser form of themselves; drawn alone or as copies in one
+// call, the shadow must still fall where the mesh stands.
+TEST_F(GlSceneTest, RoundMeshesCastTheirShadowsFromTheirCoarserFormAloneOrAsCopies) {
+    const auto ball = [&](const std::string& name, float x) {
+        MeshRenderer& r =
+            Add(name, MeshShape::Sphere, {x, 0.3F, 8}, {1, 1, 1}, {0.9F, 0.8F, 0.1F, 1});
+        auto* filter = r.GetComponent<MeshFilter>();
+        filter->radius = 0.15F;
+        filter->segments = 12;
+        return &r;
+    };
+    const auto expectShadowBeside = [&](const Image& image, float x, const char* when) {
+        // The sun at 45 degrees from +x: the shadow of a ball 0.3 up lies 0.3 beyond it.
+        const Rgb shadow = image.At(ScreenOf({x + 0.3F, 0.0F, 8.0F}));
+        const Rgb lit = image.At(ScreenOf({x - 0.6F, 0.0F, 8.0F}));
+        EXPECT_LT(shadow.luminance(), lit.luminance() * 3 / 4)
+            << when << ": no shadow beside the ball at x " << x << ": " << shadow;
+    };
+    ball("Ball", -2.0F);
+    const Image alone = Shoot("gl-scene-ball");
+    expectShadowBeside(alone, -2.0F, "alone");
+    ball("Ball too", -4.0F);
+    const Image copies = Shoot("gl-scene-balls");
+    expectShadowBeside(copies, -2.0F, "as copies");
+    expectShadowBeside(copies, -4.0F, "as copies");
+}
+
 TEST_F(GlSceneTest, WaterIsSeenThroughTintedAndItsSurfaceMovesWithTime) {
     // A black slab on the ground under one end of the pool.
     Add("Slab", MeshShape::Box, {-2.5F, 0.05F, 9.5F}, {2, 0.1F, 2}, {0, 0, 0, 1});
