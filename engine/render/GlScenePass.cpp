@@ -653,7 +653,7 @@ int GlScenePass::DrawShadowMap(const CameraPass& pass) {
             (instancedInUse ? _depthInstanced : _depth)->Use();
         }
         // A mesh's coarser form casts the same shadow from fewer triangles.
-        const Mesh* form = item.batch == nullptr ? item.mesh->shadowForm : nullptr;
+        const Mesh* form = item.batch == nullptr ? item.mesh->coarseForm : nullptr;
         if (run.instanced()) {
             DrawInstanced(form != nullptr ? *form : *item.mesh, run, instance);
             continue;

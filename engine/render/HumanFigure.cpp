@@ -94,9 +94,9 @@ Mesh BuildHumanPart(HumanPart part) {
     return Moved(BuildPrimitive(form.source), form.offset, form.name);
 }
 
-std::optional<Mesh> BuildHumanPartShadowForm(HumanPart part) {
+std::optional<Mesh> BuildHumanPartCoarseForm(HumanPart part) {
     const PartForm form = FormOf(part);
-    std::optional<Mesh> coarse = BuildShadowForm(form.source);
+    std::optional<Mesh> coarse = BuildCoarseForm(form.source);
     if (!coarse) {
         return std::nullopt;
     }

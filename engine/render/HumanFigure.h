@@ -15,8 +15,8 @@ namespace engine {
 enum class HumanPart : uint8_t { Hips, Torso, Head, UpperArm, LowerArm, UpperLeg, LowerLeg, Foot };
 
 Mesh BuildHumanPart(HumanPart part);
-// The part in as few triangles as its shadow needs (see BuildShadowForm).
-std::optional<Mesh> BuildHumanPartShadowForm(HumanPart part);
+// The part in as few triangles as its shadow or a far camera needs (see BuildCoarseForm).
+std::optional<Mesh> BuildHumanPartCoarseForm(HumanPart part);
 
 // One bone of the figure: its name, its part, its parent bone (-1 for the root) and the
 // joint's position in the parent's space (the root's in the figure's, whose origin is between

@@ -31,9 +31,11 @@ struct Mesh {
     // A closed surface whose triangles all wind the one way front faces do: drawn opaque, the
     // faces turned away from the camera lie behind its others and need not be drawn.
     bool closed = false;
-    // The same solid cut into fewer triangles, drawn in its place into the shadow map, where no
-    // outline finer than a shadow texel shows; none: the mesh itself. Owned by the mesh library.
-    const Mesh* shadowForm = nullptr;
+    // The same solid cut into fewer triangles, within kCoarseFormTolerance of it: drawn in its
+    // place into the shadow map, whose texels are coarser still, and by a camera that sees it
+    // too far off for the difference to cover a pixel. None: the mesh itself. Owned by the mesh
+    // library.
+    const Mesh* coarseForm = nullptr;
 
     size_t vertexCount() const { return positions.size(); }
     size_t triangleCount() const { return indices.size() / 3; }

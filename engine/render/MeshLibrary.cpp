@@ -13,9 +13,9 @@ const Mesh& MeshLibrary::Get(const MeshSource& source, const Resources* resource
     }
     Mesh mesh =
         source.shape == MeshShape::File ? LoadFile(source, resources) : BuildPrimitive(source);
-    if (std::optional<Mesh> coarse = BuildShadowForm(source)) {
-        _shadowForms.push_back(std::make_unique<Mesh>(std::move(*coarse)));
-        mesh.shadowForm = _shadowForms.back().get();
+    if (std::optional<Mesh> coarse = BuildCoarseForm(source)) {
+        _coarseForms.push_back(std::make_unique<Mesh>(std::move(*coarse)));
+        mesh.coarseForm = _coarseForms.back().get();
     }
     auto [it, inserted] = _meshes.emplace(std::move(key), std::make_unique<Mesh>(std::move(mesh)));
     return *it->second;

@@ -26,7 +26,7 @@ private:
     Mesh LoadFile(const MeshSource& source, const Resources* resources) const;
 
     std::map<std::string, std::unique_ptr<Mesh>, std::less<>> _meshes;
-    std::vector<std::unique_ptr<Mesh>> _shadowForms;  // each mesh's coarser form, if it has one
+    std::vector<std::unique_ptr<Mesh>> _coarseForms;  // each mesh's coarser form, if it has one
 };
 
 }  // namespace engine

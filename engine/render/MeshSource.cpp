@@ -25,7 +25,7 @@ float PatchDepth(float radius, float across, float along) {
 int SectorsFor(float radius) {
     int n = 4;
     while (n < 64 && PatchDepth(radius, 2.0F * kPi / static_cast<float>(n),
-                                kPi / static_cast<float>(n)) > kShadowFormTolerance) {
+                                kPi / static_cast<float>(n)) > kCoarseFormTolerance) {
         n += 2;
     }
     return n;
@@ -37,7 +37,7 @@ int EdgeStepsFor(float radius) {
     int n = 1;
     while (n < 16) {
         const float step = kPi * 0.5F / static_cast<float>(n);
-        if (PatchDepth(radius, step, step) <= kShadowFormTolerance) {
+        if (PatchDepth(radius, step, step) <= kCoarseFormTolerance) {
             break;
         }
         ++n;
@@ -109,7 +109,7 @@ Mesh BuildPrimitive(const MeshSource& s) {
     return {};
 }
 
-std::optional<Mesh> BuildShadowForm(const MeshSource& s) {
+std::optional<Mesh> BuildCoarseForm(const MeshSource& s) {
     switch (s.shape) {
         case MeshShape::Sphere:
         case MeshShape::Capsule:
@@ -137,7 +137,7 @@ std::optional<Mesh> BuildShadowForm(const MeshSource& s) {
             }
             return primitives::Plane(s.size, 1);
         case MeshShape::HumanPart:
-            return BuildHumanPartShadowForm(s.part);
+            return BuildHumanPartCoarseForm(s.part);
         case MeshShape::None:
         case MeshShape::Box:
         case MeshShape::Ramp:

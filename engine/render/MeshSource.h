@@ -46,10 +46,10 @@ Mesh BuildPrimitive(const MeshSource& source);
 // How far a coarser form's faces may stray from the curve they cut: half a shadow texel over
 // the default shadow box (1024 texels over 60 units), whose filter spreads every shadow's
 // outline over two texels.
-constexpr float kShadowFormTolerance = 0.03F;
+constexpr float kCoarseFormTolerance = 0.03F;
 
-// The primitive cut into as few pieces as its shadow needs: every curve within
-// kShadowFormTolerance, a flat plane one quad. None where that is the primitive itself.
-std::optional<Mesh> BuildShadowForm(const MeshSource& source);
+// The primitive cut into as few pieces as its shadow, or a far camera, needs: every curve
+// within kCoarseFormTolerance, a flat plane one quad. None where that is the primitive itself.
+std::optional<Mesh> BuildCoarseForm(const MeshSource& source);
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshSource.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/ParticleList.h"
 #include "engine/render/RendererList.h"
@@ -75,6 +76,22 @@ Sphere ParticleSphere(std::span<const Particle> particles) {
     }
     // A quad's corner lies half its side times the square root of two from its middle.
     return {(low + high) * 0.5F, glm::length(high - low) * 0.5F + largest * 0.7072F};
+}
+
+// How much of the world one pixel of a camera's view covers, by the distance in front of it.
+struct PixelSpan {
+    float perUnitDistance = 0.0F;  // perspective: grows with the distance
+    float fixed = 0.0F;            // orthographic: the same everywhere
+
+    float At(float distance) const { return fixed + perUnitDistance * std::max(distance, 0.0F); }
+};
+
+PixelSpan PixelSpanOf(const Camera& camera, float pixelHeight) {
+    const float pixels = std::max(pixelHeight, 1.0F);
+    if (camera.projection == CameraProjection::Orthographic) {
+        return {0.0F, 2.0F * camera.orthographicSize / pixels};
+    }
+    return {2.0F * std::tan(glm::radians(camera.fieldOfView) * 0.5F) / pixels, 0.0F};
 }
 
 int64_t CellOf(float coordinate) {
@@ -172,6 +189,7 @@ void RenderPlan::PlanCamera(Camera& camera, const RenderTexture* target, WindowS
     }
     const Frustum view(pass.projection * pass.view);
     const Frustum sun(pass.lightViewProjection);
+    const PixelSpan pixel = PixelSpanOf(camera, pass.pixelRect.w);
     int order = 0;
     for (const Seen& seen : _seen) {
         const Tracked& t = *seen.tracked;
@@ -186,6 +204,12 @@ void RenderPlan::PlanCamera(Camera& camera, const RenderTexture* target, WindowS
             pass.shadowCasters.push_back(item);
         }
         if (view.Meets(bounds)) {
+            // Far off, a solid's coarser form differs from it by less than a pixel. Not a
+            // transparent one: water's waves move the vertices its surface has.
+            if (!blended && t.mesh->coarseForm != nullptr &&
+                pixel.At(item.distance - t.radius) > kCoarseFormTolerance) {
+                item.mesh = t.mesh->coarseForm;
+            }
             (blended ? pass.blended : pass.opaque).push_back(item);
         }
     }

@@ -249,24 +249,24 @@ MeshSource SourceOf(MeshShape shape, float radius, int segments, Vec3 size = Vec
     return s;
 }
 
-struct ShadowFormCase {
+struct CoarseFormCase {
     std::string name;
     MeshSource source;
     bool coarser;  // whether the shadow has a form of its own
 };
 
-void PrintTo(const ShadowFormCase& c, std::ostream* out) {
+void PrintTo(const CoarseFormCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ShadowFormTest : public ::testing::TestWithParam<ShadowFormCase> {};
+class CoarseFormTest : public ::testing::TestWithParam<CoarseFormCase> {};
 
 // The shadow map sees a solid through texels of about six centimetres: a form whose faces
 // stray less than the tolerance from the mesh casts the same shadow from fewer triangles.
-TEST_P(ShadowFormTest, ACurvedSolidCastsFromFewerTrianglesThatStayWithinTheTolerance) {
-    const ShadowFormCase& c = GetParam();
+TEST_P(CoarseFormTest, ACurvedSolidCastsFromFewerTrianglesThatStayWithinTheTolerance) {
+    const CoarseFormCase& c = GetParam();
     const Mesh full = BuildPrimitive(c.source);
-    const std::optional<Mesh> form = BuildShadowForm(c.source);
+    const std::optional<Mesh> form = BuildCoarseForm(c.source);
     ASSERT_EQ(form.has_value(), c.coarser);
     if (!form) {
         return;
@@ -274,8 +274,8 @@ TEST_P(ShadowFormTest, ACurvedSolidCastsFromFewerTrianglesThatStayWithinTheToler
     EXPECT_LT(form->triangleCount(), full.triangleCount());
     EXPECT_EQ(form->closed, full.closed);
     for (int axis = 0; axis < 3; ++axis) {
-        EXPECT_NEAR(form->bounds.min[axis], full.bounds.min[axis], kShadowFormTolerance);
-        EXPECT_NEAR(form->bounds.max[axis], full.bounds.max[axis], kShadowFormTolerance);
+        EXPECT_NEAR(form->bounds.min[axis], full.bounds.min[axis], kCoarseFormTolerance);
+        EXPECT_NEAR(form->bounds.max[axis], full.bounds.max[axis], kCoarseFormTolerance);
     }
     if (!full.closed) {
         return;
@@ -286,35 +286,35 @@ TEST_P(ShadowFormTest, ACurvedSolidCastsFromFewerTrianglesThatStayWithinTheToler
     for (const Vec3& p : full.positions) {
         worst = std::max(worst, OutsideConvex(*form, p));
     }
-    EXPECT_LE(worst, kShadowFormTolerance + kSlack) << "the mesh stands out of its form";
+    EXPECT_LE(worst, kCoarseFormTolerance + kSlack) << "the mesh stands out of its form";
     worst = 0.0F;
     for (const Vec3& p : form->positions) {
         worst = std::max(worst, OutsideConvex(full, p));
     }
     // Only by as much as the mesh's own faces cut inside the curve.
-    EXPECT_LE(worst, kShadowFormTolerance + kSlack) << "the form stands out of the mesh";
+    EXPECT_LE(worst, kCoarseFormTolerance + kSlack) << "the form stands out of the mesh";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Shapes, ShadowFormTest,
+    Shapes, CoarseFormTest,
     ::testing::Values(
-        ShadowFormCase{"SmallSphere", SourceOf(MeshShape::Sphere, 0.09F, 10), true},
-        ShadowFormCase{"ThinCapsule", SourceOf(MeshShape::Capsule, 0.05F, 8), true},
-        ShadowFormCase{"Cylinder", SourceOf(MeshShape::Cylinder, 0.2F, 24), true},
-        ShadowFormCase{"RoundedBox", SourceOf(MeshShape::RoundedBox, 0.05F, 3, {0.3F, 0.2F, 0.2F}),
+        CoarseFormCase{"SmallSphere", SourceOf(MeshShape::Sphere, 0.09F, 10), true},
+        CoarseFormCase{"ThinCapsule", SourceOf(MeshShape::Capsule, 0.05F, 8), true},
+        CoarseFormCase{"Cylinder", SourceOf(MeshShape::Cylinder, 0.2F, 24), true},
+        CoarseFormCase{"RoundedBox", SourceOf(MeshShape::RoundedBox, 0.05F, 3, {0.3F, 0.2F, 0.2F}),
                        true},
-        ShadowFormCase{"WavyPlane", SourceOf(MeshShape::Plane, 0.0F, 16, {4, 0, 6}), true},
+        CoarseFormCase{"WavyPlane", SourceOf(MeshShape::Plane, 0.0F, 16, {4, 0, 6}), true},
         // Coarser would show: a big sphere's outline needs every segment it has.
-        ShadowFormCase{"BigSphere", SourceOf(MeshShape::Sphere, 5.0F, 12), false},
-        ShadowFormCase{"FewestSegmentsAlready", SourceOf(MeshShape::Capsule, 0.02F, 4), false},
-        ShadowFormCase{"Box", SourceOf(MeshShape::Box, 0.0F, 12), false},
-        ShadowFormCase{"Ramp", SourceOf(MeshShape::Ramp, 0.0F, 12), false}),
-    [](const ::testing::TestParamInfo<ShadowFormCase>& info) { return info.param.name; });
+        CoarseFormCase{"BigSphere", SourceOf(MeshShape::Sphere, 5.0F, 12), false},
+        CoarseFormCase{"FewestSegmentsAlready", SourceOf(MeshShape::Capsule, 0.02F, 4), false},
+        CoarseFormCase{"Box", SourceOf(MeshShape::Box, 0.0F, 12), false},
+        CoarseFormCase{"Ramp", SourceOf(MeshShape::Ramp, 0.0F, 12), false}),
+    [](const ::testing::TestParamInfo<CoarseFormCase>& info) { return info.param.name; });
 
 TEST(HumanFigureTest, EveryPartCastsFromACoarserFormInItsOwnPlace) {
     for (const HumanBone& bone : HumanFigureBones()) {
         const Mesh part = BuildHumanPart(bone.part);
-        const std::optional<Mesh> form = BuildHumanPartShadowForm(bone.part);
+        const std::optional<Mesh> form = BuildHumanPartCoarseForm(bone.part);
         if (!form) {
             continue;  // already as coarse as its shadow may be
         }
@@ -322,29 +322,29 @@ TEST(HumanFigureTest, EveryPartCastsFromACoarserFormInItsOwnPlace) {
         EXPECT_EQ(form->name, part.name);
         ExpectClosedAndWoundOutwards(*form, std::string(bone.name) + " form");
         for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(form->bounds.min[axis], part.bounds.min[axis], kShadowFormTolerance)
+            EXPECT_NEAR(form->bounds.min[axis], part.bounds.min[axis], kCoarseFormTolerance)
                 << bone.name;
-            EXPECT_NEAR(form->bounds.max[axis], part.bounds.max[axis], kShadowFormTolerance)
+            EXPECT_NEAR(form->bounds.max[axis], part.bounds.max[axis], kCoarseFormTolerance)
                 << bone.name;
         }
     }
     int coarser = 0;
     for (const HumanPart part : {HumanPart::Hips, HumanPart::Torso, HumanPart::Head,
                                  HumanPart::UpperArm, HumanPart::UpperLeg}) {
-        coarser += BuildHumanPartShadowForm(part).has_value() ? 1 : 0;
+        coarser += BuildHumanPartCoarseForm(part).has_value() ? 1 : 0;
     }
     EXPECT_EQ(coarser, 5) << "the figure's curved parts all have a coarser form";
 }
 
-TEST(MeshLibraryTest, AMeshKeepsItsOneShadowFormAndAFlatBoxHasNone) {
+TEST(MeshLibraryTest, AMeshKeepsItsOneCoarseFormAndAFlatBoxHasNone) {
     MeshLibrary library;
     const Mesh& sphere = library.Get(SourceOf(MeshShape::Sphere, 0.09F, 10), nullptr);
-    ASSERT_NE(sphere.shadowForm, nullptr);
-    EXPECT_LT(sphere.shadowForm->triangleCount(), sphere.triangleCount());
-    EXPECT_EQ(library.Get(SourceOf(MeshShape::Sphere, 0.09F, 10), nullptr).shadowForm,
-              sphere.shadowForm)
+    ASSERT_NE(sphere.coarseForm, nullptr);
+    EXPECT_LT(sphere.coarseForm->triangleCount(), sphere.triangleCount());
+    EXPECT_EQ(library.Get(SourceOf(MeshShape::Sphere, 0.09F, 10), nullptr).coarseForm,
+              sphere.coarseForm)
         << "built once";
-    EXPECT_EQ(library.Get(SourceOf(MeshShape::Box, 0.0F, 12), nullptr).shadowForm, nullptr);
+    EXPECT_EQ(library.Get(SourceOf(MeshShape::Box, 0.0F, 12), nullptr).coarseForm, nullptr);
 }
 
 TEST(MeshFileTest, ATriangleFileReadsWithGivenOrComputedUnitNormals) {

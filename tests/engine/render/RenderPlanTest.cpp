@@ -240,6 +240,56 @@ TEST_F(RenderPlanTest, EqualSourcesShareOneMeshAndAChangedFieldBuildsAnother) {
     EXPECT_EQ(render.meshes().size(), 2U);
 }
 
+// A solid so far off that its coarser form differs from it by less than a pixel is drawn as
+// that form; near, or seen through (water's waves move its vertices), it is drawn as it is.
+TEST_F(RenderPlanTest, AFarRoundSolidIsDrawnAsItsCoarserFormANearOneAsItIs) {
+    Camera& camera = AddCamera("Camera");
+    const auto ball = [&](const std::string& name, float z, bool glass) {
+        MeshRenderer& r = AddBox(name, {0.0F, 0.0F, z});
+        auto* filter = r.GetComponent<MeshFilter>();
+        filter->shape = MeshShape::Sphere;
+        filter->radius = 0.1F;
+        filter->segments = 12;
+        r.material.transparent = glass;
+        return filter;
+    };
+    MeshFilter* nearBall = ball("Near", 5.0F, false);
+    ball("Far", 60.0F, false);
+    ball("FarGlass", 61.0F, true);
+    AddBox("FarBox", {0.0F, 0.0F, 62.0F});
+    RenderPlan plan;
+    const auto drawnAs = [&](const std::string& name) -> const Mesh* {
+        world.Step(1.0F / 60);
+        plan.Build(world, render);
+        const CameraPass& pass = plan.passes()[0];
+        for (const auto* list : {&pass.opaque, &pass.blended}) {
+            for (const DrawItem& item : *list) {
+                if (item.renderer->gameObject().name() == name) {
+                    return item.mesh;
+                }
+            }
+        }
+        ADD_FAILURE() << name << " is not drawn";
+        return nullptr;
+    };
+    const Mesh* full = drawnAs("Near");
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(full->coarseForm, nullptr) << "a small ball has a coarser form";
+    EXPECT_EQ(full, nearBall->mesh());
+    EXPECT_EQ(drawnAs("Far"), full->coarseForm);
+    EXPECT_EQ(drawnAs("FarGlass"), full) << "a transparent solid keeps every vertex";
+    const Mesh* box = drawnAs("FarBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->coarseForm, nullptr);
+
+    // Through a wide orthographic view a pixel spans more than the difference at any distance.
+    camera.projection = CameraProjection::Orthographic;
+    camera.orthographicSize = 20.0F;
+    EXPECT_EQ(drawnAs("Near"), full->coarseForm);
+    camera.orthographicSize = 2.0F;
+    EXPECT_EQ(drawnAs("Near"), full);
+}
+
 TEST_F(RenderPlanTest, EachEmitterWithLiveParticlesOnADrawnLayerInViewIsOneDrawCall) {
     AddCamera("World", 0).cullingMask = LayerMask::Of(0);
     AddCamera("Everything", 1);
