@@ -86,6 +86,10 @@ public:
     }
     uint8_t hooks() const { return _hooks; }
     void SetHooks(uint8_t hooks) { _hooks = hooks; }
+    // Takes this component out of the frame passes of the given hooks for the rest of its life:
+    // a hook with nothing to do in this world (one that shows nothing) then costs no frame a
+    // visit. Safe from inside the hook itself.
+    void RestHooks(uint8_t hooks);
 
 private:
     friend class GameObject;

@@ -233,6 +233,8 @@ private:
     void OnComponentAdded(Component& component);
     // Puts the component in the per-frame lists of the hooks it overrides.
     void ListHooks(Component& component);
+    // Takes the component out of the per-frame lists of those hooks.
+    void UnlistHooks(Component& component, uint8_t hooks);
     void ActivateTree(GameObject& object);
     void DeactivateTree(GameObject& object);
     void EnableComponent(Component& component);

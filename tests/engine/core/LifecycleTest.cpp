@@ -219,6 +219,50 @@ TEST_F(LifecycleTest, NeverActivatedObjectIsDestroyedSilently) {
     EXPECT_EQ(world.activeScene()->roots().size(), 0U);
 }
 
+TEST_F(LifecycleTest, ARestedHookIsNeverCalledAgainWhileTheOthersKeepTheirOrder) {
+    GameObject& go = world.CreateGameObject("A");
+    Add(go, "a");
+    Recorder& b = Add(go, "b");
+    Recorder& c = Add(go, "c");
+    b.onUpdate = [](Recorder& self) { self.RestHooks(kHookUpdate); };  // from inside the pass
+    c.onStart = [](Recorder& self) { self.RestHooks(kHookFixedUpdate | kHookLateUpdate); };
+    Take();
+    world.Step(kFrame);
+    EXPECT_THAT(Take(),
+                ElementsAre("a.OnStart", "b.OnStart", "c.OnStart", "a.OnUpdate", "b.OnUpdate",
+                            "c.OnUpdate", "a.OnLateUpdate", "b.OnLateUpdate"));
+
+    // Neither switching off and on nor a later frame lists a rested hook again.
+    b.SetEnabled(false);
+    b.SetEnabled(true);
+    go.SetActive(false);
+    go.SetActive(true);
+    Take();
+    world.Step(kFrame);
+    world.Step(kFrame);
+    EXPECT_THAT(Take(),
+                ElementsAre("a.OnUpdate", "c.OnUpdate", "a.OnLateUpdate", "b.OnLateUpdate",
+                            "a.OnUpdate", "c.OnUpdate", "a.OnLateUpdate", "b.OnLateUpdate"));
+    EXPECT_TRUE(c.fixedDeltas.empty());
+    EXPECT_FALSE(b.fixedDeltas.empty());
+    EXPECT_EQ(b.hooks(), kHookLateUpdate | kHookFixedUpdate);
+}
+
+TEST_F(LifecycleTest, AComponentRestedAndThenDestroyedLeavesTheOthersRunning) {
+    GameObject& go = world.CreateGameObject("A");
+    Recorder& a = Add(go, "a");
+    Add(world.CreateGameObject("B"), "b");
+    a.RestHooks(kHookAll);
+    a.RestHooks(kHookUpdate);  // twice is harmless
+    world.Step(kFrame);
+    world.Destroy(go);
+    world.Step(kFrame);
+    Add(world.CreateGameObject("C"), "c");
+    world.Step(kFrame);
+    EXPECT_THAT(Only(Take(), "OnUpdate"),
+                ElementsAre("b.OnUpdate", "b.OnUpdate", "b.OnUpdate", "c.OnUpdate"));
+}
+
 struct ThrowCase {
     const char* name;
     std::function<void()> thrower;
