@@ -32,8 +32,21 @@ void Component::RestHooks(uint8_t hooks) {
         return;
     }
     _hooks = static_cast<uint8_t>(_hooks & ~resting);
+    _restingHooks = static_cast<uint8_t>(_restingHooks | resting);
     if (_gameObject != nullptr) {
         world().UnlistHooks(*this, resting);
+    }
+}
+
+void Component::WakeHooks(uint8_t hooks) {
+    const auto waking = static_cast<uint8_t>(_restingHooks & hooks);
+    if (waking == 0) {
+        return;
+    }
+    _restingHooks = static_cast<uint8_t>(_restingHooks & ~waking);
+    _hooks = static_cast<uint8_t>(_hooks | waking);
+    if (_gameObject != nullptr && _listed) {
+        world()._wokenHooks.emplace_back(this);
     }
 }
 

@@ -263,6 +263,49 @@ TEST_F(LifecycleTest, AComponentRestedAndThenDestroyedLeavesTheOthersRunning) {
                 ElementsAre("b.OnUpdate", "b.OnUpdate", "b.OnUpdate", "c.OnUpdate"));
 }
 
+TEST_F(LifecycleTest, AWokenHookRunsAgainFromTheNextPassInItsOwnPlace) {
+    GameObject& go = world.CreateGameObject("A");
+    Add(go, "a");
+    Recorder& b = Add(go, "b");
+    Recorder& c = Add(go, "c");
+    Add(world.CreateGameObject("D"), "d");
+    b.RestHooks(kHookUpdate | kHookFixedUpdate);
+    world.Step(kFrame);
+    // Woken from a later component's update, twice: not again in this pass, and only once in
+    // the next, still between a and c.
+    c.onUpdate = [&](Recorder&) {
+        b.WakeHooks(kHookUpdate);
+        b.WakeHooks(kHookUpdate);
+    };
+    Take();
+    world.Step(kFrame);
+    EXPECT_THAT(Only(Take(), "OnUpdate"), ElementsAre("a.OnUpdate", "c.OnUpdate", "d.OnUpdate"));
+    c.onUpdate = nullptr;
+    world.Step(kFrame);
+    EXPECT_THAT(Only(Take(), "OnUpdate"),
+                ElementsAre("a.OnUpdate", "b.OnUpdate", "c.OnUpdate", "d.OnUpdate"));
+    EXPECT_TRUE(b.fixedDeltas.empty());  // only the hook woken is back
+    EXPECT_EQ(b.hooks(), kHookUpdate | kHookLateUpdate);
+
+    // Rested and woken again before any pass: listed once.
+    b.RestHooks(kHookUpdate);
+    b.WakeHooks(kHookUpdate);
+    Take();
+    world.Step(kFrame);
+    EXPECT_THAT(Only(Take(), "b.OnUpdate"), ElementsAre("b.OnUpdate"));
+
+    // Woken and destroyed before the next pass: nothing gone is called.
+    GameObject& e = world.CreateGameObject("E");
+    Add(e, "e").RestHooks(kHookAll);
+    world.Step(kFrame);
+    e.GetComponent<Recorder>()->WakeHooks(kHookAll);
+    world.DestroyImmediate(e);
+    Take();
+    world.Step(kFrame);
+    EXPECT_THAT(Only(Take(), "OnUpdate"),
+                ElementsAre("a.OnUpdate", "b.OnUpdate", "c.OnUpdate", "d.OnUpdate"));
+}
+
 struct ThrowCase {
     const char* name;
     std::function<void()> thrower;
