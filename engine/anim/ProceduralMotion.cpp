@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "engine/anim/Animator.h"
-#include "engine/render/Presentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Presentation.h"
 #include "engine/resources/TypeRegistry.h"
 
 namespace engine {
@@ -40,6 +40,9 @@ void ProceduralMotion::Describe(TypeBuilder& t) {
 
 void ProceduralMotion::OnStart() {
     _draws = WorldShowsPresentation(world());
+    if (!_draws) {
+        RestHooks(kHookLateUpdate);
+    }
 }
 
 void ProceduralMotion::OnLateUpdate() {

@@ -86,6 +86,13 @@ public:
     }
     uint8_t hooks() const { return _hooks; }
     void SetHooks(uint8_t hooks) { _hooks = hooks; }
+    // Takes this component out of the frame passes of the given hooks until it wakes them: a
+    // hook with nothing to do (in a world that shows nothing, or until something arrives) then
+    // costs no frame a visit. Safe from inside the hook itself.
+    void RestHooks(uint8_t hooks);
+    // Puts rested hooks back in their passes from the next pass on, at the place the component
+    // had there: a pass runs its components in the order they were added, resting or not.
+    void WakeHooks(uint8_t hooks);
 
 private:
     friend class GameObject;
@@ -98,7 +105,10 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _destroyQueued = false;
-    uint8_t _hooks = kHookAll;
+    uint8_t _hooks = kHookAll;         // the hooks it is in the passes of
+    uint8_t _restingHooks = 0;         // rested, to be woken
+    bool _listed = false;              // has its place in the passes
+    uint64_t _listOrder = 0;           // that place: passes run in ascending order
     RoutineTask* _routines = nullptr;  // the head of this component's routines, kept by the world
 };
 

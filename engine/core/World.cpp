@@ -94,6 +94,7 @@ World::~World() {
     _updateList.clear();
     _lateUpdateList.clear();
     _fixedUpdateList.clear();
+    _wokenHooks.clear();
     _startQueue.clear();
     _routines.Clear();
     for (auto& scene : _scenes) {

@@ -233,6 +233,10 @@ private:
     void OnComponentAdded(Component& component);
     // Puts the component in the per-frame lists of the hooks it overrides.
     void ListHooks(Component& component);
+    // Takes the component out of the per-frame lists of those hooks.
+    void UnlistHooks(Component& component, uint8_t hooks);
+    // Lists woken components again at their places, between passes.
+    void RelistWoken();
     void ActivateTree(GameObject& object);
     void DeactivateTree(GameObject& object);
     void EnableComponent(Component& component);
@@ -308,6 +312,8 @@ private:
     ScratchPool<Ref<Component>> _componentScratch;
     ScratchPool<Ref<GameObject>> _objectScratch;
     bool _listsNeedCompaction = false;
+    std::vector<Ref<Component>> _wokenHooks;  // woken since the last pass began
+    uint64_t _nextListOrder = 0;
     // Components only become findable by being added (scenes start empty, a destroy is
     // final), so this count is all a type's absence has to be checked against.
     uint64_t _componentsAdded = 0;

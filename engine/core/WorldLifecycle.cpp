@@ -1,5 +1,7 @@
 // The lifecycle of components: OnCreate, OnEnable and OnDisable as objects switch on and off,
 // OnStart before a component's first update, and the per-frame hooks.
+#include <algorithm>
+
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/World.h"
 
@@ -35,6 +37,8 @@ void World::OnComponentAdded(Component& component) {
 }
 
 void World::ListHooks(Component& component) {
+    component._listed = true;
+    component._listOrder = _nextListOrder++;  // appended: every list stays in ascending order
     if (component._hooks & kHookUpdate) {
         _updateList.push_back(&component);
     }
@@ -171,7 +175,41 @@ void RunEach(std::vector<Component*>& list, const char* where, Runs runs, Call c
 
 }  // namespace
 
+void World::RelistWoken() {
+    for (auto* list : {&_updateList, &_lateUpdateList, &_fixedUpdateList}) {
+        std::erase(*list, nullptr);  // the order is searched: no gaps
+    }
+    _listsNeedCompaction = false;
+    const auto relist = [](std::vector<Component*>& list, Component* c) {
+        const auto at = std::lower_bound(
+            list.begin(), list.end(), c->_listOrder,
+            [](const Component* listed, uint64_t order) { return listed->_listOrder < order; });
+        if (at == list.end() || *at != c) {
+            list.insert(at, c);
+        }
+    };
+    for (const Ref<Component>& ref : _wokenHooks) {
+        Component* c = ref.get();
+        if (c == nullptr) {
+            continue;
+        }
+        if (c->_hooks & kHookUpdate) {
+            relist(_updateList, c);
+        }
+        if (c->_hooks & kHookLateUpdate) {
+            relist(_lateUpdateList, c);
+        }
+        if (c->_hooks & kHookFixedUpdate) {
+            relist(_fixedUpdateList, c);
+        }
+    }
+    _wokenHooks.clear();
+}
+
 void World::RunHook(std::vector<Component*>& list, void (Component::*hook)(), const char* where) {
+    if (!_wokenHooks.empty()) {
+        RelistWoken();
+    }
     auto runs = [](const Component& c) { return c._started && c._enabledState; };
     if (hook == &Component::OnUpdate) {
         RunEach(list, where, runs, [](Component& c) { c.OnUpdate(); });

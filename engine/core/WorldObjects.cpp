@@ -153,12 +153,22 @@ void World::CollectComponents(GameObject& object, std::vector<Ref<Component>>& o
 
 void World::ForgetComponent(Component& component) {
     StopRoutinesOf(component);
-    auto erase = [&](std::vector<Component*>& list) {
+    UnlistHooks(component, kHookAll);
+}
+
+void World::UnlistHooks(Component& component, uint8_t hooks) {
+    auto unlist = [&](std::vector<Component*>& list) {
         std::replace(list.begin(), list.end(), &component, static_cast<Component*>(nullptr));
     };
-    erase(_updateList);
-    erase(_lateUpdateList);
-    erase(_fixedUpdateList);
+    if (hooks & kHookUpdate) {
+        unlist(_updateList);
+    }
+    if (hooks & kHookLateUpdate) {
+        unlist(_lateUpdateList);
+    }
+    if (hooks & kHookFixedUpdate) {
+        unlist(_fixedUpdateList);
+    }
     _listsNeedCompaction = true;
 }
 

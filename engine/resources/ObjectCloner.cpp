@@ -126,6 +126,13 @@ void ObjectCloner::CopyComponents(const GameObject& source, GameObject& copy) {
 
 const TypeInfo* ObjectCloner::InfoOf(const Component& component) {
     const std::type_info& type = typeid(component);
+    // One type has one type_info within a program, so its address almost always finds it; the
+    // comparison of names (a string compare for every type passed over) is only the fallback.
+    for (const auto& [known, info] : _infos) {
+        if (known == &type) {
+            return info;
+        }
+    }
     for (const auto& [known, info] : _infos) {
         if (*known == type) {
             return info;

@@ -34,6 +34,7 @@ void LevelLeaderPresenter::Describe(engine::TypeBuilder& t) {
 void LevelLeaderPresenter::OnCreate() {
     _level = gameObject().GetComponent<Level>();
     if (_crownTemplate.empty() || !engine::WorldShowsPresentation(world())) {
+        RestHooks(engine::kHookLateUpdate);  // no crown to slide over the leader
         return;
     }
     auto* resources = world().GetServer<engine::Resources>();

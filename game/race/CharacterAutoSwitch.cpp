@@ -15,6 +15,8 @@ void CharacterAutoSwitch::Describe(engine::TypeBuilder& t) {
 
 void CharacterAutoSwitch::OnCreate() {
     _pending.reserve(4);  // both racers, and then some
+    // A zone waits for racers far more than it holds one: it is out of the frames till then.
+    RestHooks(engine::kHookUpdate);
 }
 
 void CharacterAutoSwitch::OnDisable() {
@@ -33,11 +35,16 @@ void CharacterAutoSwitch::OnTriggerEnter(engine::Collider& other) {
     const engine::Time& t = time();
     _pending.push_back(
         Pending{engine::Ref<Character>(racer), _switchAction, t.time + _switchDelay, t.frameCount});
+    // Before the entry's frame ends it is never due, so the next pass is soon enough.
+    WakeHooks(engine::kHookUpdate);
 }
 
 void CharacterAutoSwitch::OnUpdate() {
     if (!_pending.empty()) {
         SwitchThoseDue();
+    }
+    if (_pending.empty()) {
+        RestHooks(engine::kHookUpdate);
     }
 }
 

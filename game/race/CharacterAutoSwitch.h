@@ -41,8 +41,8 @@ private:
         int64_t enteredFrame = 0;
     };
 
-    // The switches that are due, in entry order. Kept out of line: every zone is asked every
-    // frame, and most have no one waiting.
+    // The switches that are due, in entry order. A zone with no one waiting rests its update
+    // and wakes it on an entry.
     [[gnu::noinline]] void SwitchThoseDue();
 
     CharacterAction _switchAction = CharacterAction::Running;

@@ -39,6 +39,9 @@ void CharacterView::OnCreate() {
     // An outfit's animator only poses the outfit and times its footfalls: where nothing is
     // shown it rests, and is not fed the movement every frame (it still hears of actions).
     _shown = engine::WorldShowsPresentation(world());
+    if (!_shown) {
+        RestHooks(engine::kHookUpdate);
+    }
     for (const engine::Ref<CharacterDesign>& design : _actionsDesigns) {
         Animator* animator = design ? design->GetComponent<Animator>() : nullptr;
         if (animator != nullptr && !_shown) {

@@ -219,6 +219,93 @@ TEST_F(LifecycleTest, NeverActivatedObjectIsDestroyedSilently) {
     EXPECT_EQ(world.activeScene()->roots().size(), 0U);
 }
 
+TEST_F(LifecycleTest, ARestedHookIsNeverCalledAgainWhileTheOthersKeepTheirOrder) {
+    GameObject& go = world.CreateGameObject("A");
+    Add(go, "a");
+    Recorder& b = Add(go, "b");
+    Recorder& c = Add(go, "c");
+    b.onUpdate = [](Recorder& self) { self.RestHooks(kHookUpdate); };  // from inside the pass
+    c.onStart = [](Recorder& self) { self.RestHooks(kHookFixedUpdate | kHookLateUpdate); };
+    Take();
+    world.Step(kFrame);
+    EXPECT_THAT(Take(),
+                ElementsAre("a.OnStart", "b.OnStart", "c.OnStart", "a.OnUpdate", "b.OnUpdate",
+                            "c.OnUpdate", "a.OnLateUpdate", "b.OnLateUpdate"));
+
+    // Neither switching off and on nor a later frame lists a rested hook again.
+    b.SetEnabled(false);
+    b.SetEnabled(true);
+    go.SetActive(false);
+    go.SetActive(true);
+    Take();
+    world.Step(kFrame);
+    world.Step(kFrame);
+    EXPECT_THAT(Take(),
+                ElementsAre("a.OnUpdate", "c.OnUpdate", "a.OnLateUpdate", "b.OnLateUpdate",
+                            "a.OnUpdate", "c.OnUpdate", "a.OnLateUpdate", "b.OnLateUpdate"));
+    EXPECT_TRUE(c.fixedDeltas.empty());
+    EXPECT_FALSE(b.fixedDeltas.empty());
+    EXPECT_EQ(b.hooks(), kHookLateUpdate | kHookFixedUpdate);
+}
+
+TEST_F(LifecycleTest, AComponentRestedAndThenDestroyedLeavesTheOthersRunning) {
+    GameObject& go = world.CreateGameObject("A");
+    Recorder& a = Add(go, "a");
+    Add(world.CreateGameObject("B"), "b");
+    a.RestHooks(kHookAll);
+    a.RestHooks(kHookUpdate);  // twice is harmless
+    world.Step(kFrame);
+    world.Destroy(go);
+    world.Step(kFrame);
+    Add(world.CreateGameObject("C"), "c");
+    world.Step(kFrame);
+    EXPECT_THAT(Only(Take(), "OnUpdate"),
+                ElementsAre("b.OnUpdate", "b.OnUpdate", "b.OnUpdate", "c.OnUpdate"));
+}
+
+TEST_F(LifecycleTest, AWokenHookRunsAgainFromTheNextPassInItsOwnPlace) {
+    GameObject& go = world.CreateGameObject("A");
+    Add(go, "a");
+    Recorder& b = Add(go, "b");
+    Recorder& c = Add(go, "c");
+    Add(world.CreateGameObject("D"), "d");
+    b.RestHooks(kHookUpdate | kHookFixedUpdate);
+    world.Step(kFrame);
+    // Woken from a later component's update, twice: not again in this pass, and only once in
+    // the next, still between a and c.
+    c.onUpdate = [&](Recorder&) {
+        b.WakeHooks(kHookUpdate);
+        b.WakeHooks(kHookUpdate);
+    };
+    Take();
+    world.Step(kFrame);
+    EXPECT_THAT(Only(Take(), "OnUpdate"), ElementsAre("a.OnUpdate", "c.OnUpdate", "d.OnUpdate"));
+    c.onUpdate = nullptr;
+    world.Step(kFrame);
+    EXPECT_THAT(Only(Take(), "OnUpdate"),
+                ElementsAre("a.OnUpdate", "b.OnUpdate", "c.OnUpdate", "d.OnUpdate"));
+    EXPECT_TRUE(b.fixedDeltas.empty());  // only the hook woken is back
+    EXPECT_EQ(b.hooks(), kHookUpdate | kHookLateUpdate);
+
+    // Rested and woken again before any pass: listed once.
+    b.RestHooks(kHookUpdate);
+    b.WakeHooks(kHookUpdate);
+    Take();
+    world.Step(kFrame);
+    EXPECT_THAT(Only(Take(), "b.OnUpdate"), ElementsAre("b.OnUpdate"));
+
+    // Woken and destroyed before the next pass: nothing gone is called.
+    GameObject& e = world.CreateGameObject("E");
+    Add(e, "e").RestHooks(kHookAll);
+    world.Step(kFrame);
+    e.GetComponent<Recorder>()->WakeHooks(kHookAll);
+    world.DestroyImmediate(e);
+    Take();
+    world.Step(kFrame);
+    EXPECT_THAT(Only(Take(), "OnUpdate"),
+                ElementsAre("a.OnUpdate", "b.OnUpdate", "c.OnUpdate", "d.OnUpdate"));
+}
+
 struct ThrowCase {
     const char* name;
     std::function<void()> thrower;

@@ -1,10 +1,10 @@
 #include "game/ui/windows/hud/AnchorToTarget.h"
 
-#include "engine/render/Presentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Presentation.h"
 #include "engine/resources/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +21,9 @@ void AnchorToTarget::Describe(engine::TypeBuilder& t) {
 void AnchorToTarget::OnStart() {
     // Placing an element over a racer is for eyes only: a headless race never pays for it.
     _shown = engine::WorldShowsPresentation(world());
+    if (!_shown) {
+        RestHooks(engine::kHookLateUpdate);
+    }
     if (gameObject().parent() != nullptr) {
         _canvas = gameObject().parent()->GetComponentInParent<engine::Canvas>();
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/Presentation.h"
 #include "engine/resources/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "game/race/CharacterScore.h"
@@ -28,6 +29,13 @@ std::string ScoreMark::GradeOf(int level, const std::vector<std::string>& elemen
     }
     const int last = static_cast<int>(elements.size()) - 1;
     return elements[static_cast<size_t>(std::clamp(level, 0, last))];
+}
+
+void ScoreMark::OnStart() {
+    // Only the player reads it: a world that shows nothing leaves it as it was.
+    if (!engine::WorldShowsPresentation(world())) {
+        RestHooks(engine::kHookUpdate);
+    }
 }
 
 void ScoreMark::OnUpdate() {

@@ -18,10 +18,12 @@ namespace game {
 class CharacterScore;
 
 // The letter grade over a racer: its score level as "D" to "SS", coloured by the level.
+// Kept up only where the world shows its presentation.
 class ScoreMark : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder& t);
 
+    void OnStart() override;
     void OnUpdate() override;
 
     // The grade of a level: the element at that index, the last one past the end, "" for none.

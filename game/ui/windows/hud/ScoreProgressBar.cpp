@@ -1,5 +1,6 @@
 #include "game/ui/windows/hud/ScoreProgressBar.h"
 
+#include "engine/render/Presentation.h"
 #include "engine/resources/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "game/race/CharacterScore.h"
@@ -14,6 +15,13 @@ void ScoreProgressBar::Describe(engine::TypeBuilder& t) {
 
 void ScoreProgressBar::SetFillImage(engine::Image* image) {
     _fillImage = image;
+}
+
+void ScoreProgressBar::OnStart() {
+    // Only the player reads it: a world that shows nothing leaves it as it was.
+    if (!engine::WorldShowsPresentation(world())) {
+        RestHooks(engine::kHookUpdate);
+    }
 }
 
 void ScoreProgressBar::OnUpdate() {

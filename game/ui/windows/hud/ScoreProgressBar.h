@@ -16,10 +16,12 @@ namespace game {
 class CharacterScore;
 
 // The bar over a racer: filled to its score's share of the maximum and coloured by it.
+// Kept up only where the world shows its presentation.
 class ScoreProgressBar : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder& t);
 
+    void OnStart() override;
     void OnUpdate() override;
 
     void SetFillImage(engine::Image* image);

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Presentation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Presentation.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -35,11 +35,15 @@ ColorGradient RedToBlue() {
     return g;
 }
 
-// A racer with the default score (100 of 200) and a canvas over the screen with the display.
+// A racer with the default score (100 of 200) and a canvas over the screen with the display,
+// in a world that shows what the player would see.
 class ScoreDisplayTest : public LootTest {
 protected:
     void SetUp() override {
         LootTest::SetUp();
+        if (shown) {
+            engine::ShowPresentationHeadless(world);
+        }
         racer = &world.CreateGameObject("Player");
         racer->transform().SetPosition({0.0F, 0.0F, 12.0F});
         score = &racer->AddComponent<CharacterScore>();
@@ -72,6 +76,7 @@ protected:
         Frames(1);
     }
 
+    bool shown = true;
     engine::GameObject* racer = nullptr;
     CharacterScore* score = nullptr;
     engine::GameObject* hud = nullptr;
@@ -132,7 +137,6 @@ TEST_F(ScoreDisplayTest, ARacerGoneLeavesTheDisplayAsItWas) {
 }
 
 TEST_F(ScoreDisplayTest, TheAnchorKeepsItsElementOverTheTargetAsTheTargetMoves) {
-    engine::ShowPresentationHeadless(world);
     auto& anchored = Element("Anchor");
     auto& anchor = anchored.AddComponent<AnchorToTarget>();
     anchor.Target = racer;
@@ -155,7 +159,27 @@ TEST_F(ScoreDisplayTest, TheAnchorKeepsItsElementOverTheTargetAsTheTargetMoves) 
     }
 }
 
-TEST_F(ScoreDisplayTest, AHeadlessWorldThatShowsNothingLeavesTheAnchoredElementAlone) {
+// The same display in a headless world that shows nothing: it costs the frames nothing.
+class UnshownScoreDisplayTest : public ScoreDisplayTest {
+protected:
+    UnshownScoreDisplayTest() { shown = false; }
+};
+
+TEST_F(UnshownScoreDisplayTest, TheGradeAndTheBarStayAsTheyWereWhateverTheScore) {
+    const std::string grade = letter->text();
+    const float amount = fill->fillAmount();
+    const engine::Color color = fill->color();
+    SetScore(200);
+    SetScore(0);
+    EXPECT_EQ(letter->text(), grade);
+    EXPECT_EQ(shadow->text(), grade);
+    EXPECT_EQ(fill->fillAmount(), amount);
+    EXPECT_EQ(fill->color(), color);
+    EXPECT_EQ(mark->hooks(), 0);
+    EXPECT_EQ(bar->hooks(), 0);
+}
+
+TEST_F(UnshownScoreDisplayTest, AHeadlessWorldThatShowsNothingLeavesTheAnchoredElementAlone) {
     auto& anchored = Element("Anchor");
     anchored.AddComponent<AnchorToTarget>().Target = racer;
     auto* rect = anchored.GetComponent<engine::RectTransform>();
