@@ -45,6 +45,16 @@ int EdgeStepsFor(float radius) {
     return n;
 }
 
+// source with segments in place of its own, where that is fewer.
+std::optional<Mesh> WithFewerSegments(const MeshSource& source, int segments) {
+    if (segments >= source.segments) {
+        return std::nullopt;
+    }
+    MeshSource coarse = source;
+    coarse.segments = segments;
+    return BuildPrimitive(coarse);
+}
+
 }  // namespace
 
 std::string MeshSource::Key() const {
@@ -113,29 +123,12 @@ std::optional<Mesh> BuildCoarseForm(const MeshSource& s) {
     switch (s.shape) {
         case MeshShape::Sphere:
         case MeshShape::Capsule:
-        case MeshShape::Cylinder: {
-            const int sectors = SectorsFor(s.radius);
-            if (sectors >= s.segments) {
-                return std::nullopt;
-            }
-            MeshSource coarse = s;
-            coarse.segments = sectors;
-            return BuildPrimitive(coarse);
-        }
-        case MeshShape::RoundedBox: {
-            const int steps = EdgeStepsFor(s.radius);
-            if (steps >= s.segments) {
-                return std::nullopt;
-            }
-            MeshSource coarse = s;
-            coarse.segments = steps;
-            return BuildPrimitive(coarse);
-        }
+        case MeshShape::Cylinder:
+            return WithFewerSegments(s, SectorsFor(s.radius));
+        case MeshShape::RoundedBox:
+            return WithFewerSegments(s, EdgeStepsFor(s.radius));
         case MeshShape::Plane:
-            if (s.segments <= 1) {
-                return std::nullopt;
-            }
-            return primitives::Plane(s.size, 1);
+            return WithFewerSegments(s, 1);
         case MeshShape::HumanPart:
             return BuildHumanPartCoarseForm(s.part);
         case MeshShape::None:

@@ -125,9 +125,9 @@ void CharacterMovement::Probe() {
     ProbeAt(transform().position(), false);
 }
 
-CharacterMovement::QueryKey CharacterMovement::KeyAt(const Vec3& p) const {
-    return {p, _physics->stateVersion(), world().layerChanges(), _groundMask.value,
-            _waterMask.value};
+TerrainQueryKey CharacterMovement::QueryKeyAt(const Vec3& p) const {
+    return {p, _physics != nullptr ? _physics->stateVersion() : 0, world().layerChanges(),
+            _groundMask.value, _waterMask.value};
 }
 
 void CharacterMovement::Query(const Vec3& p) {
@@ -153,7 +153,7 @@ void CharacterMovement::Query(const Vec3& p) {
 }
 
 void CharacterMovement::ProbeAt(const Vec3& p, bool reuse) {
-    const QueryKey key = KeyAt(p);
+    const TerrainQueryKey key = QueryKeyAt(p);
     if (!reuse || !_queriedOnce || key != _queried) {
         Query(p);
         _queried = key;

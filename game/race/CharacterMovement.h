@@ -29,6 +29,17 @@ class CharacterView;
 // the rigid body's velocity by the action's rule. A swimmer at the shore dives in. A frame
 // with no physics step since the last probe, the racer where it was, asks the physics nothing
 // new: the last answers stand.
+// What a racer's terrain queries answer from: while it stays the same, so do their answers
+// (a frame without a physics step, the racer where it was).
+struct TerrainQueryKey {
+    engine::Vec3 position{0.0F};
+    uint64_t physicsVersion = 0;
+    uint64_t layerChanges = 0;
+    uint32_t groundMask = 0;
+    uint32_t waterMask = 0;
+    bool operator==(const TerrainQueryKey&) const = default;
+};
+
 class CharacterMovement : public engine::Component {
 public:
     // Entering (true) or leaving water, with the point of the water's surface it crossed.
@@ -67,22 +78,13 @@ public:
     engine::LayerMask groundMask() const { return _groundMask; }
     engine::LayerMask waterMask() const { return _waterMask; }
     engine::Rigidbody* rigidbody() const { return _rigidbody.get(); }
+    // The key of a query of the ground and water under this racer's masks from p.
+    TerrainQueryKey QueryKeyAt(const engine::Vec3& p) const;
 
 private:
-    // What the probe's queries answer from; while it is the same, so are their answers.
-    struct QueryKey {
-        engine::Vec3 position{0.0F};
-        uint64_t physicsVersion = 0;
-        uint64_t layerChanges = 0;
-        uint32_t groundMask = 0;
-        uint32_t waterMask = 0;
-        bool operator==(const QueryKey&) const = default;
-    };
-
     // reuse: keep the queries' last answers when nothing they read has changed.
     void ProbeAt(const engine::Vec3& p, bool reuse);
     void Query(const engine::Vec3& p);
-    QueryKey KeyAt(const engine::Vec3& p) const;
     void StartDive();
 
     float _speed = 10.0F;
@@ -108,7 +110,7 @@ private:
     // One slot on purpose: a second water volume overlapping the first is not needed.
     std::array<engine::Collider*, 1> _waterCheckResults{};
     int _waterFound = 0;
-    QueryKey _queried;
+    TerrainQueryKey _queried;
     bool _queriedOnce = false;
     engine::Ref<engine::Collider> _waterCollider;  // the buffer's entry, watched for destruction
     engine::Tween _divingTweener;

@@ -81,8 +81,7 @@ RaceAutopilot::Ahead RaceAutopilot::FirstChangeAhead() const {
         return Ahead::Ground;
     }
     const engine::Vec3 p = transform().position();
-    const LookAheadMemo from{p, _physics->stateVersion(), world().layerChanges(),
-                             _movement->groundMask().value, _movement->waterMask().value};
+    const TerrainQueryKey from = _movement->QueryKeyAt(p);
     if (_lookedFrom != from) {
         _lookedAhead = LookAhead(*_physics, p);
         _lookedFrom = from;

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/race/CharacterAction.h"
+#include "game/race/CharacterMovement.h"
 
 namespace engine {
 class PhysicsServer;
@@ -15,7 +16,6 @@ class PhysicsServer;
 namespace game {
 
 class Character;
-class CharacterMovement;
 
 // Drives a racer the way a good player would: it looks at the terrain just ahead and under
 // the racer and switches to the action that terrain needs. It sees only what the racer could
@@ -66,21 +66,12 @@ private:
     Ahead FirstChangeAhead() const;
     Ahead LookAhead(const engine::PhysicsServer& physics, const engine::Vec3& p) const;
 
-    // What a look-ahead answered and what it looked from: on a frame with no physics step
-    // and the racer where it was, the answer stands.
-    struct LookAheadMemo {
-        engine::Vec3 position{0.0F};
-        uint64_t physicsVersion = 0;
-        uint64_t layerChanges = 0;
-        uint32_t groundMask = 0;
-        uint32_t waterMask = 0;
-        bool operator==(const LookAheadMemo&) const = default;
-    };
-
     Character* _character = nullptr;
     CharacterMovement* _movement = nullptr;
     engine::PhysicsServer* _physics = nullptr;
-    mutable std::optional<LookAheadMemo> _lookedFrom;
+    // What the last look-ahead looked from: on a frame with no physics step and the racer where
+    // it was, its answer stands.
+    mutable std::optional<TerrainQueryKey> _lookedFrom;
     mutable Ahead _lookedAhead = Ahead::Ground;
     bool _driving = true;
     float _reactionDelay = 0.0F;
