@@ -126,6 +126,11 @@ std::optional<Mesh> BuildCoarseForm(const MeshSource& s) {
         case MeshShape::Cylinder:
             return WithFewerSegments(s, SectorsFor(s.radius));
         case MeshShape::RoundedBox:
+            // Edges round enough to matter take steps; slightly rounded ones a sharp box, whose
+            // corners stand out of the rounding by the radius times (sqrt 3 - 1).
+            if (s.radius * (std::numbers::sqrt3_v<float> - 1.0F) <= kCoarseFormTolerance) {
+                return primitives::Box(s.size);
+            }
             return WithFewerSegments(s, EdgeStepsFor(s.radius));
         case MeshShape::Plane:
             return WithFewerSegments(s, 1);

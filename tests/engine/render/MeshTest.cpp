@@ -303,6 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
         CoarseFormCase{"Cylinder", SourceOf(MeshShape::Cylinder, 0.2F, 24), true},
         CoarseFormCase{"RoundedBox", SourceOf(MeshShape::RoundedBox, 0.05F, 3, {0.3F, 0.2F, 0.2F}),
                        true},
+        CoarseFormCase{"SlightlyRoundedBoxIsSharp",
+                       SourceOf(MeshShape::RoundedBox, 0.015F, 1, {0.08F, 0.04F, 0.14F}), true},
         CoarseFormCase{"WavyPlane", SourceOf(MeshShape::Plane, 0.0F, 16, {4, 0, 6}), true},
         // Coarser would show: a big sphere's outline needs every segment it has.
         CoarseFormCase{"BigSphere", SourceOf(MeshShape::Sphere, 5.0F, 12), false},
@@ -328,12 +330,10 @@ TEST(HumanFigureTest, EveryPartCastsFromACoarserFormInItsOwnPlace) {
                 << bone.name;
         }
     }
-    int coarser = 0;
-    for (const HumanPart part : {HumanPart::Hips, HumanPart::Torso, HumanPart::Head,
-                                 HumanPart::UpperArm, HumanPart::UpperLeg}) {
-        coarser += BuildHumanPartCoarseForm(part).has_value() ? 1 : 0;
+    for (const HumanBone& bone : HumanFigureBones()) {
+        EXPECT_TRUE(BuildHumanPartCoarseForm(bone.part).has_value())
+            << bone.name << ": every part of the figure is curved and has a coarser form";
     }
-    EXPECT_EQ(coarser, 5) << "the figure's curved parts all have a coarser form";
 }
 
 TEST(MeshLibraryTest, AMeshKeepsItsOneCoarseFormAndAFlatBoxHasNone) {
