@@ -260,7 +260,12 @@ private:
                         const std::vector<std::type_index>& keys);
     void RunFixedSteps();
     void RunStarts();
-    void RunHook(std::vector<Component*>& list, void (Component::*hook)(), const char* where);
+    // One pass of each per-frame hook over its list.
+    void RunUpdates();
+    void RunLateUpdates();
+    void RunFixedUpdates();
+    void PrepareHookPass();
+    static bool RunsHooks(const Component& c);
     void ProcessDestroys();
     void ProcessSceneOperations();
     void UnloadSceneNow(Scene& scene);

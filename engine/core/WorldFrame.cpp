@@ -11,13 +11,13 @@ void World::Step(float realDelta) {
     }
     RunFixedSteps();
     RunStarts();
-    RunHook(_updateList, &Component::OnUpdate, "OnUpdate");
+    RunUpdates();
     _posted.RunPending();
     _routines.ResumeReady();
     for (auto& server : _servers) {
         server->OnUpdate(*this);
     }
-    RunHook(_lateUpdateList, &Component::OnLateUpdate, "OnLateUpdate");
+    RunLateUpdates();
     for (auto& server : _servers) {
         server->OnLateUpdate(*this);
     }
@@ -31,7 +31,7 @@ void World::Step(float realDelta) {
 
 void World::RunFixedSteps() {
     while (_clock.BeginFixedStep()) {
-        RunHook(_fixedUpdateList, &Component::OnFixedUpdate, "OnFixedUpdate");
+        RunFixedUpdates();
         for (auto& server : _servers) {
             server->OnFixedStep(*this);
         }

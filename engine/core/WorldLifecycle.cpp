@@ -206,20 +206,29 @@ void World::RelistWoken() {
     _wokenHooks.clear();
 }
 
-void World::RunHook(std::vector<Component*>& list, void (Component::*hook)(), const char* where) {
+void World::RunUpdates() {
+    PrepareHookPass();
+    RunEach(_updateList, "OnUpdate", RunsHooks, [](Component& c) { c.OnUpdate(); });
+}
+
+void World::RunLateUpdates() {
+    PrepareHookPass();
+    RunEach(_lateUpdateList, "OnLateUpdate", RunsHooks, [](Component& c) { c.OnLateUpdate(); });
+}
+
+void World::RunFixedUpdates() {
+    PrepareHookPass();
+    RunEach(_fixedUpdateList, "OnFixedUpdate", RunsHooks, [](Component& c) { c.OnFixedUpdate(); });
+}
+
+void World::PrepareHookPass() {
     if (!_wokenHooks.empty()) {
         RelistWoken();
     }
-    auto runs = [](const Component& c) { return c._started && c._enabledState; };
-    if (hook == &Component::OnUpdate) {
-        RunEach(list, where, runs, [](Component& c) { c.OnUpdate(); });
-    } else if (hook == &Component::OnLateUpdate) {
-        RunEach(list, where, runs, [](Component& c) { c.OnLateUpdate(); });
-    } else if (hook == &Component::OnFixedUpdate) {
-        RunEach(list, where, runs, [](Component& c) { c.OnFixedUpdate(); });
-    } else {
-        RunEach(list, where, runs, [hook](Component& c) { (c.*hook)(); });
-    }
+}
+
+bool World::RunsHooks(const Component& c) {
+    return c._started && c._enabledState;
 }
 
 }  // namespace engine
